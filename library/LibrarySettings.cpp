@@ -1,0 +1,68 @@
+#include "library/LibrarySettings.h"
+
+#include <windows.h>
+#include <shlobj.h>
+
+namespace {
+
+constexpr int kPathBufferLength = MAX_PATH;
+
+CString SettingsFileIn(const CString& commonDocuments)
+{
+    return commonDocuments + L"\\Korvo\\fixtures.ini";
+}
+
+CString ReadDirectory(PCXSTR section)
+{
+    CString commonDocuments = GetCommonDocumentsFolder();
+    CString defaultDirectory = commonDocuments + L"\\Korvo\\fixtures";
+    wchar_t buffer[kPathBufferLength] = {};
+    GetPrivateProfileStringW(section, L"dir", defaultDirectory, buffer, kPathBufferLength, SettingsFileIn(commonDocuments));
+    return CString(buffer);
+}
+
+} // namespace
+
+CString GetCommonDocumentsFolder()
+{
+    // Should the shell not know the folder, the buffer stays empty and the
+    // library paths start at the root of the current drive.
+    wchar_t buffer[kPathBufferLength] = {};
+    SHGetFolderPathW(nullptr, CSIDL_COMMON_DOCUMENTS, nullptr, 0, buffer);
+    return CString(buffer);
+}
+
+CString GetSettingsFilePath()
+{
+    return SettingsFileIn(GetCommonDocumentsFolder());
+}
+
+CString GetSetupDirectory()
+{
+    return ReadDirectory(L"setup directory");
+}
+
+CString GetPartsDirectory()
+{
+    return ReadDirectory(L"parts directory");
+}
+
+CString GetFixtureFilePath(const CString& fixtureName)
+{
+    return GetSetupDirectory() + L"\\" + fixtureName + L".smk";
+}
+
+CString GetThumbnailPath(const CString& fixtureName)
+{
+    return GetSetupDirectory() + L"\\" + fixtureName + L".png";
+}
+
+CString GetFixtureSearchPattern()
+{
+    return GetSetupDirectory() + L"\\*.smk";
+}
+
+CString GetPartFilePath(const CString& partName, const CString& partFileSuffix)
+{
+    return GetPartsDirectory() + L"\\" + partName + partFileSuffix;
+}
