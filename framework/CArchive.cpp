@@ -49,14 +49,10 @@ void CArchive::WriteBuffer()
     m_cur = 0;
 }
 
-void CArchive::CheckLoading() const
+void CArchive::ThrowWrongDirection() const
 {
-    if (!m_loading) throw CArchiveException(CArchiveException::writeOnly, m_file->GetFilePath(), m_position);
-}
-
-void CArchive::CheckStoring() const
-{
-    if (m_loading) throw CArchiveException(CArchiveException::readOnly, m_file->GetFilePath(), m_position);
+    int cause = m_loading ? CArchiveException::readOnly : CArchiveException::writeOnly;
+    throw CArchiveException(cause, m_file->GetFilePath(), m_position);
 }
 
 void CArchive::ThrowEndOfFile(std::uint64_t valueStart) const
@@ -113,6 +109,7 @@ void CArchive::ReadExact(void* buffer, std::size_t count)
 void CArchive::Write(const void* buffer, unsigned count)
 {
     CheckStoring();
+    if (count == 0) return;
     const auto* in = static_cast<const std::uint8_t*>(buffer);
     m_position += count;
     if (count <= m_end - m_cur) {

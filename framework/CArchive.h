@@ -83,10 +83,18 @@ public:
     // position where the value began.
     void ReadExact(void* buffer, std::size_t count);
 
-    void CheckLoading() const;
-    void CheckStoring() const;
+    void CheckLoading() const
+    {
+        if (!m_loading) [[unlikely]] ThrowWrongDirection();
+    }
+    void CheckStoring() const
+    {
+        if (m_loading) [[unlikely]] ThrowWrongDirection();
+    }
 
 private:
+    // Raises the read-only error for a loading archive, write-only for a storing one.
+    [[noreturn]] void ThrowWrongDirection() const;
     [[noreturn]] void ThrowEndOfFile(std::uint64_t valueStart) const;
     void WriteBuffer();
 

@@ -2,6 +2,7 @@
 // The framework's string class: UTF-16 code units on every build, so that
 // lengths and file bytes are the same on Windows and on Linux.
 #include <compare>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -49,7 +50,12 @@ public:
     friend CString operator+(PCXSTR left, const CString& right) { return CString(left) += right; }
 
     // Exact comparison of code units: no case folding, no normalisation.
-    friend bool operator==(const CString&, const CString&) = default;
+    friend bool operator==(const CString& left, const CString& right)
+    {
+        // Lengths first: names in a list often share a long prefix.
+        return left.m_text.size() == right.m_text.size()
+            && std::memcmp(left.m_text.data(), right.m_text.data(), left.m_text.size() * sizeof(XCHAR)) == 0;
+    }
     friend std::strong_ordering operator<=>(const CString&, const CString&) = default;
     friend bool operator==(const CString& left, PCXSTR right) { return left.m_text == right; }
     int Compare(PCXSTR other) const { return m_text.compare(other); }

@@ -19,7 +19,7 @@ void Component::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
         ar << name << placement << x << y << static_cast<std::uint64_t>(levels.size());
-        for (std::int32_t level : levels) ar << level;
+        ar.Write(levels.data(), static_cast<unsigned>(levels.size() * sizeof(std::int32_t)));
         return;
     }
 
@@ -28,7 +28,7 @@ void Component::Serialize(CArchive& ar)
     ar >> name >> placement >> x >> y >> levelCount;
     ar.EnsureRemaining(levelCount, sizeof(std::int32_t));
     levels.resize(static_cast<std::size_t>(levelCount));
-    for (std::int32_t& level : levels) ar >> level;
+    ar.ReadExact(levels.data(), levels.size() * sizeof(std::int32_t));
 }
 
 void Fixture::Serialize(CArchive& ar)

@@ -25,8 +25,8 @@ CString ReadDirectory(PCXSTR section)
 
 CString GetCommonDocumentsFolder()
 {
-    // Should the shell not know the folder, the buffer stays empty and the
-    // library paths start at the root of the current drive.
+    // The shell's result is not examined: what it left in the buffer is used,
+    // and an empty folder makes the library paths start at the drive's root.
     wchar_t buffer[kPathBufferLength] = {};
     SHGetFolderPathW(nullptr, CSIDL_COMMON_DOCUMENTS, nullptr, 0, buffer);
     return CString(buffer);
