@@ -1,0 +1,56 @@
+# Checks that the Windows programs and DLLs of a build need no DLL of the
+# compiler's at run time: each may import system DLLs and DLLs built in the
+# same tree, nothing else named lib*.dll (libstdc++-6, libgcc_s_seh-1,
+# libwinpthread-1, ...).
+#   cmake -DOBJDUMP=<objdump> -DBUILD_DIR=<build tree> -P CheckImports.cmake
+cmake_minimum_required(VERSION 3.25)
+
+foreach(var OBJDUMP BUILD_DIR)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "CheckImports.cmake: ${var} is not set")
+  endif()
+endforeach()
+
+file(GLOB_RECURSE binaries LIST_DIRECTORIES false "${BUILD_DIR}/*.exe" "${BUILD_DIR}/*.dll")
+list(FILTER binaries EXCLUDE REGEX "/(CMakeFiles|wineprefix|_CPack_Packages)/")
+
+set(built "")
+foreach(binary IN LISTS binaries)
+  get_filename_component(name "${binary}" NAME)
+  string(TOLOWER "${name}" name)
+  list(APPEND built "${name}")
+endforeach()
+
+set(failures 0)
+list(LENGTH binaries count)
+foreach(binary IN LISTS binaries)
+  execute_process(COMMAND "${OBJDUMP}" -p "${binary}" OUTPUT_VARIABLE dump RESULT_VARIABLE status ERROR_VARIABLE error)
+  if(NOT status EQUAL 0)
+    message(SEND_ERROR "${OBJDUMP} -p ${binary} failed: ${error}")
+    math(EXPR failures "${failures} + 1")
+    continue()
+  endif()
+  string(REGEX MATCHALL "DLL Name: [^\n]+" lines "${dump}")
+  set(imports "")
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "^DLL Name: *" "" dll "${line}")
+    string(STRIP "${dll}" dll)
+    list(APPEND imports "${dll}")
+    string(TOLOWER "${dll}" lower)
+    if(lower MATCHES "^lib.*\\.dll$" AND NOT lower IN_LIST built)
+      message(SEND_ERROR "${binary} imports ${dll}, a DLL of the compiler's (link it with -static)")
+      math(EXPR failures "${failures} + 1")
+    endif()
+  endforeach()
+  file(RELATIVE_PATH shown "${BUILD_DIR}" "${binary}")
+  list(JOIN imports " " imports)
+  message(STATUS "${shown}: ${imports}")
+endforeach()
+
+if(count EQUAL 0)
+  message(FATAL_ERROR "no .exe or .dll found below ${BUILD_DIR}")
+endif()
+if(failures GREATER 0)
+  message(FATAL_ERROR "${failures} import(s) of compiler DLLs in ${count} binaries")
+endif()
+message(STATUS "${count} binaries import only system DLLs and DLLs of this build")

@@ -1,0 +1,131 @@
+// smk dump and pack as commands: files in and out, errors as one line.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "tests/smk/SmkTestSupport.h"
+#include "tools/smk/Commands.h"
+#include "tools/smk/FileAccess.h"
+#include "tools/smk/FixtureJson.h"
+
+using namespace smktest;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Result {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+Result Dump(const fs::path& file)
+{
+    std::ostringstream out;
+    std::ostringstream err;
+    int status = DumpCommand(file, out, err);
+    return {status, out.str(), err.str()};
+}
+
+Result Pack(const fs::path& json, const fs::path& fixtureFile)
+{
+    std::ostringstream err;
+    int status = PackCommand(json, fixtureFile, err);
+    return {status, "", err.str()};
+}
+
+} // namespace
+
+TEST(DumpCommand, PrintsTheJsonOfAFileWithAnyName)
+{
+    ScratchFolder folder;
+    const fs::path file = folder / PathOf(u"Schraubstock \u00E4 \u4E07 \xD83D\xDE00.smk");
+    WriteBytes(file, kFixtureAB);
+    Result result = Dump(file);
+    EXPECT_EQ(result.status, kExitSuccess);
+    EXPECT_EQ(result.out, FixtureToJson(ReadStoredFixture(kFixtureAB)));
+    EXPECT_EQ(result.err, "");
+}
+
+TEST(DumpCommand, ReportsBadInputInOneLineNamingTheFile)
+{
+    ScratchFolder folder;
+    Bytes cut = FixtureABWith(kComponentC);
+    cut.resize(cut.size() - 3);
+    WriteBytes(folder / "Vice.smk", cut);
+    fs::create_directory(folder / "Folder.smk");
+
+    struct Case {
+        fs::path file;
+        std::string message;
+    };
+    const Case cases[] = {
+        {folder / "Vice.smk", "the data ends inside the value that starts at byte 87 (the file has 92 bytes)"},
+        {folder / "Folder.smk", "is a folder, not a file"},
+        {folder / "Missing.smk", "cannot read the file: "},
+    };
+    for (const Case& c : cases) {
+        Result result = Dump(c.file);
+        EXPECT_EQ(result.status, kExitFailure);
+        EXPECT_EQ(result.out, "");
+        std::vector<std::string> lines = Lines(result.err);
+        ASSERT_EQ(lines.size(), 1u) << result.err;
+        EXPECT_EQ(lines[0].rfind("smk: " + DisplayPath(c.file) + ": " + c.message, 0), 0u) << lines[0];
+    }
+}
+
+TEST(PackCommand, WritesTheFixtureFileAndReplacesAnOldOne)
+{
+    ScratchFolder folder;
+    WriteText(folder / "vice.json", FixtureToJson(SampleVice()));
+    WriteText(folder / "Vice.smk", "an older file, longer than the new one will be ............................."
+                                   "...................................................................");
+    Result result = Pack(folder / "vice.json", folder / "Vice.smk");
+    EXPECT_EQ(result.status, kExitSuccess);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(ReadBytes(folder / "Vice.smk"), WriteStoredFixture(SampleVice()));
+    EXPECT_EQ(folder.Names(), (std::vector<fs::path>{"Vice.smk", "vice.json"}));
+
+    const fs::path wide = folder / PathOf(u"Backe \u00E4 \xD83D\xDE00.smk");
+    EXPECT_EQ(Pack(folder / "vice.json", wide).status, kExitSuccess);
+    EXPECT_EQ(ReadBytes(wide), WriteStoredFixture(SampleVice()));
+}
+
+TEST(PackCommand, BadJsonLeavesNothingWritten)
+{
+    ScratchFolder folder;
+    WriteText(folder / "bad.json", "{\"name\": \"Vice\", \"partName\": 7}");
+    WriteText(folder / "old.smk", "keep me");
+
+    for (const char* target : {"new.smk", "old.smk"}) {
+        Result result = Pack(folder / "bad.json", folder / target);
+        EXPECT_EQ(result.status, kExitFailure);
+        EXPECT_EQ(result.err, "smk: " + DisplayPath(folder / "bad.json") + ": missing key \"reserved\"\n");
+    }
+    EXPECT_EQ(folder.Names(), (std::vector<fs::path>{"bad.json", "old.smk"}));
+    EXPECT_EQ(ReadBytes(folder / "old.smk"), Hex("6B 65 65 70 20 6D 65"));
+
+    Result missing = Pack(folder / "missing.json", folder / "new.smk");
+    EXPECT_EQ(missing.status, kExitFailure);
+    EXPECT_EQ(missing.err.rfind("smk: " + DisplayPath(folder / "missing.json") + ": cannot read the file: ", 0), 0u);
+    EXPECT_EQ(folder.Names(), (std::vector<fs::path>{"bad.json", "old.smk"}));
+}
+
+TEST(PackCommand, AnOutputThatCannotBeWrittenIsReportedAndLeavesNothing)
+{
+    ScratchFolder folder;
+    WriteText(folder / "vice.json", FixtureToJson(SampleVice()));
+    fs::create_directory(folder / "Taken.smk");
+    WriteText(folder / "Taken.smk" / "inside", "x");
+
+    const fs::path targets[] = {folder / "no such folder" / "Vice.smk", folder / "Taken.smk"};
+    for (const fs::path& target : targets) {
+        Result result = Pack(folder / "vice.json", target);
+        EXPECT_EQ(result.status, kExitFailure);
+        std::vector<std::string> lines = Lines(result.err);
+        ASSERT_EQ(lines.size(), 1u) << result.err;
+        EXPECT_EQ(lines[0].rfind("smk: " + DisplayPath(target) + ": cannot write the file: ", 0), 0u) << lines[0];
+    }
+    EXPECT_EQ(folder.Names(), (std::vector<fs::path>{"Taken.smk", "vice.json"}));
+    EXPECT_TRUE(fs::is_directory(folder / "Taken.smk"));
+}

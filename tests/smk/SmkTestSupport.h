@@ -1,0 +1,164 @@
+#pragma once
+// Helpers for the tests of the smk tool: bytes, fixtures and scratch folders.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "framework/CString.h"
+#include "framework/TextEncoding.h"
+#include "tools/smk/StoredFixture.h"
+
+namespace smktest {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// "01 00 FF" -> {0x01, 0x00, 0xFF}; "|" separators are ignored.
+inline Bytes Hex(const std::string& text)
+{
+    Bytes out;
+    std::istringstream in(text);
+    std::string token;
+    while (in >> token)
+        if (token != "|") out.push_back(static_cast<std::uint8_t>(std::stoul(token, nullptr, 16)));
+    return out;
+}
+
+inline Bytes operator+(Bytes left, const Bytes& right)
+{
+    left.insert(left.end(), right.begin(), right.end());
+    return left;
+}
+
+// The two examples of the fixture file format: a fixture named A with the
+// part name B and no components (53 bytes), and a component named C with
+// placement 5, x 1.0, y 2.0 and levels 1 and 2 (42 bytes).
+inline const Bytes kFixtureAB = Hex(
+    "01 00 00 00 | FF FE FF 01 41 00 | FF FE FF 01 42 00 | 00 00 00 00 | 00 00 00 00 00 00 00 00 | 00"
+    "| 00 00 00 00 00 00 00 00 | 00 00 00 00 00 00 00 00 | 00 00 00 00 00 00 00 00");
+inline const Bytes kComponentC = Hex(
+    "FF FE FF 01 43 00 | 05 00 00 00 | 00 00 00 00 00 00 F0 3F | 00 00 00 00 00 00 00 40"
+    "| 02 00 00 00 00 00 00 00 | 01 00 00 00 | 02 00 00 00");
+
+// kFixtureAB with one component entry after it.
+inline Bytes FixtureABWith(const Bytes& componentEntry)
+{
+    Bytes out(kFixtureAB.begin(), kFixtureAB.end() - 8);
+    return out + Hex("01 00 00 00 00 00 00 00") + componentEntry;
+}
+
+inline CString Units(std::u16string_view units)
+{
+    return CString(CString::StringType(units.begin(), units.end()));
+}
+
+inline Component MakeComponent(std::u16string_view name, std::vector<std::int32_t> levels, double x, double y,
+                               std::int32_t placement)
+{
+    Component component{Units(name)};
+    component.levels = std::move(levels);
+    component.x = x;
+    component.y = y;
+    component.placement = placement;
+    return component;
+}
+
+// A small, clean fixture: a vice with three components.
+inline StoredFixture SampleVice()
+{
+    StoredFixture stored;
+    stored.fixture.name = Units(u"Vice 150");
+    stored.fixture.partName = Units(u"vice-150");
+    stored.fixture.zOffset = -12.5;
+    stored.fixture.rangeMax = 150.0;
+    stored.components = {MakeComponent(u"Base", {10, 11}, 0.0, 0.0, 5),
+                         MakeComponent(u"Fixed jaw", {12}, -75.25, 20.0, 4),
+                         MakeComponent(u"Moving jaw", {13, 14, 15}, 75.25, -20.0, 6)};
+    return stored;
+}
+
+// A fresh, empty folder that is removed with everything in it at the end.
+class ScratchFolder {
+public:
+    ScratchFolder()
+    {
+        static std::atomic<int> counter{0};
+        std::random_device random;
+        m_path = std::filesystem::temp_directory_path() /
+                 ("smk-test-" + std::to_string(random()) + "-" + std::to_string(counter++));
+        std::filesystem::create_directories(m_path);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    ~ScratchFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_path, ignored);
+    }
+
+    const std::filesystem::path& Path() const { return m_path; }
+    std::filesystem::path operator/(const std::filesystem::path& name) const { return m_path / name; }
+
+    // Names of everything in the folder, sorted.
+    std::vector<std::filesystem::path> Names() const
+    {
+        std::vector<std::filesystem::path> names;
+        for (const auto& entry : std::filesystem::directory_iterator(m_path)) names.push_back(entry.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+private:
+    std::filesystem::path m_path;
+};
+
+// A file name from UTF-16 code units, on both builds.
+inline std::filesystem::path PathOf(std::u16string_view name)
+{
+#ifdef _WIN32
+    return std::filesystem::path(std::wstring(name.begin(), name.end()));
+#else
+    return std::filesystem::path(ToUtf8(Units(name)));
+#endif
+}
+
+inline void WriteBytes(const std::filesystem::path& path, const Bytes& bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    ASSERT_TRUE(out.good()) << path.string();
+}
+
+inline void WriteText(const std::filesystem::path& path, const std::string& text)
+{
+    WriteBytes(path, Bytes(text.begin(), text.end()));
+}
+
+inline Bytes ReadBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The lines of a text, without their line breaks.
+inline std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) lines.push_back(line);
+    return lines;
+}
+
+} // namespace smktest
+
+inline void PrintTo(const CString& text, std::ostream* out)
+{
+    *out << '"' << ToUtf8(text) << '"';
+}

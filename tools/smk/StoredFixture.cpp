@@ -1,0 +1,71 @@
+#include "tools/smk/StoredFixture.h"
+
+#include <cstring>
+
+#include "framework/CArchive.h"
+#include "framework/CMemFile.h"
+#include "framework/Exceptions.h"
+#include "tools/smk/FileAccess.h"
+#include "tools/smk/SmkError.h"
+
+namespace {
+
+constexpr std::size_t kVersionSize = sizeof(std::int32_t);
+using ComponentCount = std::uint64_t;
+
+} // namespace
+
+StoredFixture ReadStoredFixture(std::span<const std::uint8_t> bytes)
+{
+    Fixture fixture;
+    CMemFile file(bytes.data(), bytes.size());
+    CArchive ar(&file, CArchive::load, 4096);
+    fixture.Serialize(ar);  // raises before the version is used when the file is too short for it
+
+    StoredFixture stored;
+    std::memcpy(&stored.version, bytes.data(), kVersionSize);
+    stored.components = fixture.Components();
+    fixture.ClearComponents();
+    stored.fixture = std::move(fixture);
+    return stored;
+}
+
+std::vector<std::uint8_t> WriteStoredFixture(const StoredFixture& stored)
+{
+    CMemFile file;
+    CArchive ar(&file, CArchive::store, 4096);
+
+    // The fixture entry ends with the component count and the component
+    // entries. The library writes the entry of a fixture without components,
+    // whose count is 0; the count of the stored list replaces it, and the
+    // component entries are written by the library's Component::Serialize.
+    Fixture header = stored.fixture;
+    header.ClearComponents();
+    header.Serialize(ar);
+    ar.Close();
+    std::vector<std::uint8_t> bytes = file.Bytes();
+    bytes.resize(bytes.size() - sizeof(ComponentCount));
+
+    CMemFile rest;
+    CArchive restAr(&rest, CArchive::store, 4096);
+    restAr << static_cast<ComponentCount>(stored.components.size());
+    for (Component component : stored.components) component.Serialize(restAr);
+    restAr.Close();
+    bytes.insert(bytes.end(), rest.Bytes().begin(), rest.Bytes().end());
+
+    std::memcpy(bytes.data(), &stored.version, kVersionSize);
+    return bytes;
+}
+
+StoredFixture ReadFixtureFile(const std::filesystem::path& path)
+{
+    std::vector<std::uint8_t> bytes = ReadWholeFile(path);
+    try {
+        return ReadStoredFixture(bytes);
+    } catch (const CArchiveException& e) {
+        throw SmkError(std::string(e.what()) + " (the file has " + std::to_string(bytes.size()) +
+                       (bytes.size() == 1 ? " byte)" : " bytes)"));
+    } catch (const CMemoryException&) {
+        throw SmkError("a stated string length is too large to read");
+    }
+}
