@@ -1,8 +1,50 @@
 #include "framework/TextEncoding.h"
 
-#include <cstdint>
-
 namespace {
+
+bool IsSurrogate(char32_t unit)
+{
+    return unit >= 0xD800 && unit <= 0xDFFF;
+}
+
+std::string Encode(const CString& text, bool keepLoneSurrogates)
+{
+    std::string out;
+    out.reserve(static_cast<std::size_t>(text.GetLength()));
+    auto units = text.View();
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        char32_t unit = static_cast<char16_t>(units[i]);
+        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < units.size()) {
+            char32_t low = static_cast<char16_t>(units[i + 1]);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+                ++i;
+                continue;
+            }
+        }
+        AppendUtf8(out, IsSurrogate(unit) && !keepLoneSurrogates ? U'\uFFFD' : unit);
+    }
+    return out;
+}
+
+CString Decode(std::string_view text, bool allowSurrogates)
+{
+    CString::StringType out;
+    out.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::optional<char32_t> codePoint = DecodeUtf8(text, i, allowSurrogates);
+        if (codePoint) {
+            AppendUtf16(out, *codePoint);
+        } else {
+            out += static_cast<XCHAR>(0xFFFD);
+            ++i;
+        }
+    }
+    return CString(std::move(out));
+}
+
+} // namespace
 
 void AppendUtf8(std::string& out, char32_t cp)
 {
@@ -23,7 +65,7 @@ void AppendUtf8(std::string& out, char32_t cp)
     }
 }
 
-void AppendUtf16(CString& out, char32_t cp)
+void AppendUtf16(CString::StringType& out, char32_t cp)
 {
     if (cp < 0x10000) {
         out += static_cast<XCHAR>(cp);
@@ -34,55 +76,39 @@ void AppendUtf16(CString& out, char32_t cp)
     }
 }
 
-} // namespace
+std::optional<char32_t> DecodeUtf8(std::string_view text, std::size_t& i, bool allowSurrogates)
+{
+    auto lead = static_cast<unsigned char>(text[i]);
+    int extra = lead < 0x80 ? 0 : (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2 : (lead >> 3) == 0x1E ? 3 : -1;
+    if (extra < 0 || i + static_cast<std::size_t>(extra) >= text.size()) return std::nullopt;
+    char32_t cp = extra == 0 ? lead : lead & (0x3F >> extra);
+    for (int k = 1; k <= extra; ++k) {
+        auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
+        if ((next & 0xC0) != 0x80) return std::nullopt;
+        cp = (cp << 6) | (next & 0x3F);
+    }
+    static constexpr char32_t smallest[] = {0, 0x80, 0x800, 0x10000};
+    if (cp < smallest[extra] || cp > 0x10FFFF || (IsSurrogate(cp) && !allowSurrogates)) return std::nullopt;
+    i += static_cast<std::size_t>(extra) + 1;
+    return cp;
+}
 
 std::string ToUtf8(const CString& text)
 {
-    std::string out;
-    out.reserve(static_cast<size_t>(text.GetLength()));
-    auto view = text.View();
-    for (size_t i = 0; i < view.size(); ++i) {
-        char32_t unit = static_cast<char16_t>(view[i]);
-        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < view.size()) {
-            char32_t low = static_cast<char16_t>(view[i + 1]);
-            if (low >= 0xDC00 && low <= 0xDFFF) {
-                AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
-                ++i;
-                continue;
-            }
-        }
-        AppendUtf8(out, (unit >= 0xD800 && unit <= 0xDFFF) ? U'\uFFFD' : unit);
-    }
-    return out;
+    return Encode(text, false);
 }
 
 CString FromUtf8(std::string_view text)
 {
-    CString out;
-    size_t i = 0;
-    while (i < text.size()) {
-        auto byte = static_cast<unsigned char>(text[i]);
-        int extra = byte < 0x80 ? 0 : (byte >> 5) == 0x6 ? 1 : (byte >> 4) == 0xE ? 2 : (byte >> 3) == 0x1E ? 3 : -1;
-        if (extra < 0 || (extra > 0 && i + static_cast<size_t>(extra) >= text.size())) {
-            AppendUtf16(out, U'\uFFFD');
-            ++i;
-            continue;
-        }
-        char32_t cp = extra == 0 ? byte : byte & (0x3F >> extra);
-        bool valid = true;
-        for (int k = 1; k <= extra; ++k) {
-            auto next = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
-            if ((next & 0xC0) != 0x80) { valid = false; break; }
-            cp = (cp << 6) | (next & 0x3F);
-        }
-        static constexpr char32_t smallest[] = {0, 0x80, 0x800, 0x10000};
-        if (!valid || cp < smallest[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-            AppendUtf16(out, U'\uFFFD');
-            ++i;
-            continue;
-        }
-        AppendUtf16(out, cp);
-        i += static_cast<size_t>(extra) + 1;
-    }
-    return out;
+    return Decode(text, false);
+}
+
+std::string ToWtf8(const CString& text)
+{
+    return Encode(text, true);
+}
+
+CString FromWtf8(std::string_view text)
+{
+    return Decode(text, true);
 }

@@ -4,13 +4,11 @@
 
 KORVO_WINE_PREFIX_SCRIPT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../cmake" && pwd)/wine-prefix.sh
 
-# korvo_wine_start PREFIX: makes the prefix if it is missing, exports the Wine
+# korvo_wine_start PREFIX: makes or brings up to date the prefix, exports the Wine
 # environment and starts a persistent wineserver for it.
 korvo_wine_start() {
-  if [[ ! -f $1/korvo-prefix.stamp ]]; then
-    korvo_log "making the Wine prefix $1"
-    sh "$KORVO_WINE_PREFIX_SCRIPT" "$1" || return 1
-  fi
+  korvo_log "Wine prefix: $1"
+  sh "$KORVO_WINE_PREFIX_SCRIPT" "$1" || return 1
   export WINEPREFIX="$1" WINEARCH=win64 WINEDEBUG=-all
   # Fails when a wineserver of the prefix is already running, which will do.
   wineserver -p || true

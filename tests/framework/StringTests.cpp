@@ -4,6 +4,15 @@
 #include "framework/TextEncoding.h"
 #include "tests/support/TestPrinting.h"
 
+namespace {
+
+CString Units(const std::u16string& units)
+{
+    return CString(CString::StringType(units.begin(), units.end()));
+}
+
+} // namespace
+
 TEST(String, TrimRemovesTheRuntimesWideWhiteSpaceOnly)
 {
     struct Case {
@@ -98,4 +107,41 @@ TEST(TextEncoding, AnsiKeepsTheAsciiRange)
     CString text = FromAnsi(ascii);
     ASSERT_EQ(text.GetLength(), 0x7F);
     for (int c = 1; c < 0x80; ++c) EXPECT_EQ(text[c - 1], c);
+}
+
+TEST(Wtf8, CarriesEveryCodeUnitThere)
+{
+    struct Case {
+        std::u16string units;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {u"", ""},
+        {u"Vice 150.smk", "Vice 150.smk"},
+        {u"\u00E4\u4E07", "\xC3\xA4\xE4\xB8\x87"},
+        {u"\xD83D\xDE00", "\xF0\x9F\x98\x80"},
+        {u"\xD800", "\xED\xA0\x80"},
+        {u"a\xDFFF", "a\xED\xBF\xBF"},
+        {u"\xDE00\xD83D", "\xED\xB8\x80\xED\xA0\xBD"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ToWtf8(Units(c.units)), c.bytes);
+        EXPECT_EQ(FromWtf8(c.bytes), Units(c.units));
+    }
+}
+
+TEST(Wtf8, BytesThatAreNotWtf8BecomeReplacementCharacters)
+{
+    struct Case {
+        std::string bytes;
+        std::u16string units;
+    };
+    const Case cases[] = {
+        {"\xFF", u"\xFFFD"},
+        {"a\x80" "b", u"a\xFFFD" u"b"},
+        {"\xC3", u"\xFFFD"},
+        {"\xC0\xAF", u"\xFFFD\xFFFD"},  // overlong
+        {"\xF4\x90\x80\x80", u"\xFFFD\xFFFD\xFFFD\xFFFD"},  // above U+10FFFF
+    };
+    for (const Case& c : cases) EXPECT_EQ(FromWtf8(c.bytes), Units(c.units));
 }

@@ -19,13 +19,8 @@
 
 namespace {
 
-const Bytes kEmptyFixtureAB = Hex(
-    "01 00 00 00 | FF FE FF 01 41 00 | FF FE FF 01 42 00 | 00 00 00 00 | 00 00 00 00 00 00 00 00 | 00"
-    "| 00 00 00 00 00 00 00 00 | 00 00 00 00 00 00 00 00 | 00 00 00 00 00 00 00 00");
-
-const Bytes kComponentC = Hex(
-    "FF FE FF 01 43 00 | 05 00 00 00 | 00 00 00 00 00 00 F0 3F | 00 00 00 00 00 00 00 40"
-    "| 02 00 00 00 00 00 00 00 | 01 00 00 00 | 02 00 00 00");
+const Bytes& kEmptyFixtureAB = kExampleFixtureAB;
+const Bytes& kComponentC = kExampleComponentC;
 
 // The fixture entry up to, without, the component count.
 Bytes HeaderAB()

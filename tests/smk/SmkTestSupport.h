@@ -13,38 +13,17 @@
 
 #include "framework/CString.h"
 #include "framework/TextEncoding.h"
+#include "tests/support/TestBytes.h"
 #include "tools/smk/StoredFixture.h"
 
 namespace smktest {
 
-using Bytes = std::vector<std::uint8_t>;
+using ::Bytes;
+using ::Hex;
+using ::operator+;
 
-// "01 00 FF" -> {0x01, 0x00, 0xFF}; "|" separators are ignored.
-inline Bytes Hex(const std::string& text)
-{
-    Bytes out;
-    std::istringstream in(text);
-    std::string token;
-    while (in >> token)
-        if (token != "|") out.push_back(static_cast<std::uint8_t>(std::stoul(token, nullptr, 16)));
-    return out;
-}
-
-inline Bytes operator+(Bytes left, const Bytes& right)
-{
-    left.insert(left.end(), right.begin(), right.end());
-    return left;
-}
-
-// The two examples of the fixture file format: a fixture named A with the
-// part name B and no components (53 bytes), and a component named C with
-// placement 5, x 1.0, y 2.0 and levels 1 and 2 (42 bytes).
-inline const Bytes kFixtureAB = Hex(
-    "01 00 00 00 | FF FE FF 01 41 00 | FF FE FF 01 42 00 | 00 00 00 00 | 00 00 00 00 00 00 00 00 | 00"
-    "| 00 00 00 00 00 00 00 00 | 00 00 00 00 00 00 00 00 | 00 00 00 00 00 00 00 00");
-inline const Bytes kComponentC = Hex(
-    "FF FE FF 01 43 00 | 05 00 00 00 | 00 00 00 00 00 00 F0 3F | 00 00 00 00 00 00 00 40"
-    "| 02 00 00 00 00 00 00 00 | 01 00 00 00 | 02 00 00 00");
+inline const Bytes& kFixtureAB = kExampleFixtureAB;
+inline const Bytes& kComponentC = kExampleComponentC;
 
 // kFixtureAB with one component entry after it.
 inline Bytes FixtureABWith(const Bytes& componentEntry)

@@ -15,36 +15,6 @@ int HexValue(char c)
     return -1;
 }
 
-// One UTF-8 sequence starting at text[i], strictly (no overlong forms, no
-// encoded surrogates, nothing above U+10FFFF); advances i past it.
-std::optional<char32_t> DecodeUtf8(std::string_view text, std::size_t& i)
-{
-    auto lead = static_cast<unsigned char>(text[i]);
-    int extra = (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2 : (lead >> 3) == 0x1E ? 3 : -1;
-    if (extra < 0 || i + static_cast<std::size_t>(extra) >= text.size()) return std::nullopt;
-    char32_t cp = lead & (0x3F >> extra);
-    for (int k = 1; k <= extra; ++k) {
-        auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-        if ((next & 0xC0) != 0x80) return std::nullopt;
-        cp = (cp << 6) | (next & 0x3F);
-    }
-    static constexpr char32_t smallest[] = {0, 0x80, 0x800, 0x10000};
-    if (cp < smallest[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
-    i += static_cast<std::size_t>(extra) + 1;
-    return cp;
-}
-
-void AppendCodePoint(CString::StringType& out, char32_t cp)
-{
-    if (cp < 0x10000) {
-        out += static_cast<XCHAR>(cp);
-    } else {
-        cp -= 0x10000;
-        out += static_cast<XCHAR>(0xD800 + (cp >> 10));
-        out += static_cast<XCHAR>(0xDC00 + (cp & 0x3FF));
-    }
-}
-
 // The code units of the body of a string literal (between the quotes); false
 // when it is not a valid JSON string.
 bool DecodeLiteral(std::string_view body, CString::StringType& out)
@@ -56,7 +26,7 @@ bool DecodeLiteral(std::string_view body, CString::StringType& out)
         if (byte >= 0x80) {
             auto cp = DecodeUtf8(body, i);
             if (!cp) return false;
-            AppendCodePoint(out, *cp);
+            AppendUtf16(out, *cp);
             continue;
         }
         if (byte != '\\') {

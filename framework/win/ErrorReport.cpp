@@ -1,0 +1,126 @@
+// The user's words for exceptions, and the reporter that shows them.
+#include "framework/ErrorReport.h"
+
+#include <new>
+#include <string>
+
+#include "framework/Exceptions.h"
+#include "framework/PromptSeam.h"
+#include "framework/TextEncoding.h"
+
+namespace {
+
+AfxErrorReporter& Reporter()
+{
+    static AfxErrorReporter reporter;
+    return reporter;
+}
+
+CString Number(std::uint64_t value) { return CString(std::to_wstring(value)); }
+
+CString FileReason(const CFileException& e)
+{
+    switch (e.m_cause) {
+    case CFileException::fileNotFound: return L"it does not exist";
+    case CFileException::badPath: return L"the path is not valid";
+    case CFileException::accessDenied: return L"access to it was denied";
+    case CFileException::sharingViolation:
+    case CFileException::lockViolation: return L"another program is using it";
+    case CFileException::diskFull: return L"the disk is full";
+    case CFileException::tooManyOpenFiles: return L"too many files are open";
+    case CFileException::badSeek: return L"a position in it could not be reached";
+    case CFileException::endOfFile: return L"it ends too early";
+    default: return CString(L"reading or writing it failed (system error ") + Number(static_cast<std::uint64_t>(e.m_lOsError)) + L")";
+    }
+}
+
+CString FixtureFile(const CString& path)
+{
+    return path.IsEmpty() ? CString(L"The fixture file") : CString(L"The fixture file ") + path;
+}
+
+} // namespace
+
+CString AfxDescribeException(const std::exception& e)
+{
+    if (auto* archive = dynamic_cast<const CArchiveException*>(&e)) {
+        if (archive->m_cause == CArchiveException::endOfFile)
+            return FixtureFile(archive->m_strFileName) + L" is damaged or incomplete: its data ends at byte "
+                + Number(archive->m_offset) + L".";
+        return FixtureFile(archive->m_strFileName) + L" could not be read or written: " + FromUtf8(e.what()) + L".";
+    }
+    if (auto* file = dynamic_cast<const CFileException*>(&e)) {
+        CString which = file->m_strFileName.IsEmpty() ? CString(L"a file") : CString(L"the file ") + file->m_strFileName;
+        return CString(L"Korvo could not use ") + which + L": " + FileReason(*file) + L".";
+    }
+    if (dynamic_cast<const CMemoryException*>(&e) || dynamic_cast<const std::bad_alloc*>(&e))
+        return L"Korvo ran out of memory.";
+    return CString(L"An unexpected error occurred: ") + FromUtf8(e.what());
+}
+
+CString AfxDescribeException(std::exception_ptr e)
+{
+    try {
+        if (e) std::rethrow_exception(e);
+    } catch (const std::exception& ex) {
+        return AfxDescribeException(ex);
+    } catch (...) {
+    }
+    return L"An unexpected error occurred.";
+}
+
+AfxErrorReporter AfxSetErrorReporter(AfxErrorReporter reporter)
+{
+    AfxErrorReporter previous = std::move(Reporter());
+    Reporter() = std::move(reporter);
+    return previous;
+}
+
+namespace {
+
+void Show(const CString& text) noexcept
+{
+    try {
+        CString caption(AFX_ERROR_CAPTION);
+        if (Reporter()) {
+            Reporter()(text, caption);
+        } else {
+            PromptRequest request;
+            request.kind = PromptKind::MessageBox;
+            request.text = text;
+            request.caption = caption;
+            request.buttons = MB_OK | MB_ICONERROR;
+            request.owner = ::GetActiveWindow();
+            AfxPrompt(request);
+        }
+    } catch (...) {
+        // The reporter itself failed: the last resort cannot fail.
+        ::MessageBoxW(nullptr, text, AFX_ERROR_CAPTION, MB_OK | MB_ICONERROR);
+    }
+}
+
+} // namespace
+
+void AfxReportException(const std::exception& e)
+{
+    CString text;
+    try {
+        text = AfxDescribeException(e);
+    } catch (...) {
+        text = L"Korvo ran out of memory.";
+    }
+    Show(text);
+}
+
+void AfxReportUnknownException() { Show(L"An unexpected error occurred."); }
+
+void AfxReportCurrentException() noexcept
+{
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        AfxReportException(e);
+    } catch (...) {
+        AfxReportUnknownException();
+    }
+}

@@ -1,0 +1,24 @@
+// Ids of the window tests' resources (used by the .rc and the tests).
+#define IDD_EDITS 100
+#define IDD_SMALL 101
+#define IDC_TEXT 1001
+#define IDC_NUMBER 1002
+#define IDC_REAL 1003
+#define IDC_RADIO_FIRST 1010
+#define IDC_RADIO_SECOND 1011
+#define IDC_RADIO_THIRD 1012
+#define IDC_CHECK 1020
+#define IDC_LIST 1030
+#define IDC_PAINT 1040
+#define IDC_THROW 1041
+#define IDS_GREETING 3001
+#define IDM_CONTEXT 4001
+#define ID_FIRST_COMMAND 40001
+#define ID_SECOND_COMMAND 40002
+#define IDD_TOOLS 102
+#define IDC_LISTVIEW 1050
+#define IDC_PICTURE 1051
+#define IDP_PATTERN 2001
+#define IDP_TOOLBAR 2002
+#define IDR_TOOLBAR 2101
+#define ID_THIRD_COMMAND 40003
