@@ -1,0 +1,35 @@
+#include "simhost/exe/Screenshot.h"
+
+#include <stdexcept>
+
+#include "framework/AfxImages.h"
+#include "simhost/exe/WinText.h"
+
+namespace simhost {
+
+void SaveScreenshot(HWND window, const std::wstring& path)
+{
+    if (!window || !IsWindow(window)) throw std::runtime_error("there is no window to take a screenshot of");
+    // Let the window and its children finish painting first.
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
+    GdiFlush();
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    int width = rect.right - rect.left;
+    int height = rect.bottom - rect.top;
+    if (width <= 0 || height <= 0) throw std::runtime_error("the window has no area to take a screenshot of");
+
+    CImage image;
+    if (!image.Create(width, height, 32)) throw std::runtime_error("cannot make a bitmap for the screenshot");
+    HDC screen = GetDC(nullptr);
+    HDC target = image.GetDC();
+    BOOL copied = BitBlt(target, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY | CAPTUREBLT);
+    image.ReleaseDC();
+    ReleaseDC(nullptr, screen);
+    if (!copied) throw std::runtime_error("cannot copy the window from the screen");
+    MakeFolders(FolderOf(path));
+    HRESULT saved = image.Save(path.c_str(), GUID_NULL);
+    if (FAILED(saved)) throw std::runtime_error("cannot save the screenshot " + Narrow(path));
+}
+
+} // namespace simhost

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "simhost/scenario/ScenarioReport.h"
+
+using namespace scenario;
+using nlohmann::json;
+
+TEST(ScenarioReport, HoldsEveryFieldOfARun)
+{
+    ScenarioReport report;
+    report.scenario = "ok-closes.scn";
+    report.plugin = "Rigdrop";
+    report.returned = true;
+    report.returnValue = 0x80000000u;
+    report.messages.push_back({"Open file error!", "Korvo Error", "ok"});
+    report.prompts.push_back({"save-file", "Save As", "", "C:\\lib\\vice.smk"});
+    report.filesWritten = {"C:\\lib\\vice.smk"};
+    report.commands.push_back({3, "click 1", "ok"});
+    report.Pass();
+    report.Pass();
+    report.Fail("scenario a.scn:4: expected x, but y");
+    report.suspendCount = 2;
+
+    json j = json::parse(report.ToJson());
+    EXPECT_EQ(j["scenario"], "ok-closes.scn");
+    EXPECT_EQ(j["plugin"], "Rigdrop");
+    EXPECT_EQ(j["return"], "0x80000000");
+    EXPECT_EQ(j["messages"][0]["text"], "Open file error!");
+    EXPECT_EQ(j["messages"][0]["caption"], "Korvo Error");
+    EXPECT_EQ(j["messages"][0]["answer"], "ok");
+    EXPECT_EQ(j["prompts"][0]["kind"], "save-file");
+    EXPECT_EQ(j["prompts"][0]["answer"], "C:\\lib\\vice.smk");
+    EXPECT_EQ(j["filesWritten"][0], "C:\\lib\\vice.smk");
+    EXPECT_EQ(j["checks"]["passed"], 2);
+    EXPECT_EQ(j["checks"]["failed"], 1);
+    EXPECT_EQ(j["failures"][0], "scenario a.scn:4: expected x, but y");
+    EXPECT_EQ(j["commands"][0]["line"], 3);
+    EXPECT_EQ(j["commands"][0]["command"], "click 1");
+    EXPECT_EQ(j["suspendCount"], 2);
+    EXPECT_EQ(j["result"], "failed");
+    EXPECT_TRUE(j["error"].is_null());
+}
+
+TEST(ScenarioReport, ExitCodeFollowsChecksAndErrors)
+{
+    ScenarioReport report;
+    EXPECT_EQ(report.ExitCode(), 0);
+    report.Pass();
+    EXPECT_EQ(report.ExitCode(), 0);
+    report.Fail("expected ...");
+    EXPECT_EQ(report.ExitCode(), 1);
+    report.error = "scenario a.scn:1: unknown command x";
+    EXPECT_EQ(report.ExitCode(), 2);
+    EXPECT_EQ(json::parse(report.ToJson())["result"], "error");
+}
+
+TEST(ScenarioReport, ReturnIsNullUntilThePlugInReturned)
+{
+    ScenarioReport report;
+    EXPECT_TRUE(json::parse(report.ToJson())["return"].is_null());
+    EXPECT_EQ(json::parse(report.ToJson())["messages"], json::array());
+}
+
+TEST(ScenarioReport, ReplacesBytesThatAreNotUtf8)
+{
+    ScenarioReport report;
+    report.messages.push_back({"bad \xff byte", "c", "ok"});
+    json j = json::parse(report.ToJson());
+    EXPECT_NE(j["messages"][0]["text"].get<std::string>().find("bad "), std::string::npos);
+}
+
+TEST(ScenarioReport, WritesTheFile)
+{
+    auto path = std::filesystem::temp_directory_path() / "korvo-scenario-report-test.json";
+    ScenarioReport report;
+    report.plugin = "Rigwright";
+    auto text = path.u8string();
+    report.Write(std::string(text.begin(), text.end()));
+    std::ifstream in(path);
+    std::stringstream content;
+    content << in.rdbuf();
+    in.close();
+    EXPECT_EQ(json::parse(content.str())["plugin"], "Rigwright");
+    std::filesystem::remove(path);
+}
+
+TEST(ScenarioReport, WriteFailsInAMissingFolder)
+{
+    auto path = std::filesystem::temp_directory_path() / "korvo-no-such-folder-4711" / "r.json";
+    ScenarioReport report;
+    auto text = path.u8string();
+    EXPECT_THROW(report.Write(std::string(text.begin(), text.end())), std::runtime_error);
+}

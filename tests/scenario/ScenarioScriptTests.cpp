@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+
+#include "simhost/scenario/ScenarioScript.h"
+
+using namespace scenario;
+
+namespace {
+
+// The error message of parsing text, or "" when it parses.
+std::string ParseError(const std::string& text)
+{
+    try {
+        ParseScript(text, "t.scn");
+    } catch (const ScenarioError& e) {
+        return e.what();
+    }
+    return {};
+}
+
+} // namespace
+
+TEST(SplitLine, SeparatesWordsByBlanksAndTabs)
+{
+    auto args = SplitLine("  click\t 1001   ");
+    ASSERT_EQ(args.size(), 2u);
+    EXPECT_EQ(args[0].text, "click");
+    EXPECT_EQ(args[1].text, "1001");
+    EXPECT_FALSE(args[1].quoted);
+}
+
+TEST(SplitLine, KeepsQuotedTextWithBlanksAndEscapes)
+{
+    auto args = SplitLine(R"(type 1001 "a \"b\" c\\d" x)");
+    ASSERT_EQ(args.size(), 4u);
+    EXPECT_EQ(args[2].text, "a \"b\" c\\d");
+    EXPECT_TRUE(args[2].quoted);
+    EXPECT_EQ(args[3].text, "x");
+}
+
+TEST(SplitLine, KeepsBackslashesOfPathsInQuotes)
+{
+    auto args = SplitLine(R"(answer open-file "C:\parts\vice.mcx")");
+    ASSERT_EQ(args.size(), 3u);
+    EXPECT_EQ(args[2].text, R"(C:\parts\vice.mcx)");
+}
+
+TEST(SplitLine, EmptyQuotesAreAnArgument)
+{
+    auto args = SplitLine(R"(type 1001 "")");
+    ASSERT_EQ(args.size(), 3u);
+    EXPECT_EQ(args[2].text, "");
+    EXPECT_TRUE(args[2].quoted);
+}
+
+TEST(SplitLine, HashOutsideQuotesStartsAComment)
+{
+    auto args = SplitLine(R"(check-text 5 "# not a comment" # a comment)");
+    ASSERT_EQ(args.size(), 3u);
+    EXPECT_EQ(args[2].text, "# not a comment");
+    EXPECT_TRUE(SplitLine("   # only a comment").empty());
+}
+
+TEST(SplitLine, RejectsAnUnclosedQuote)
+{
+    EXPECT_THROW(SplitLine(R"(type 1 "abc)"), std::invalid_argument);
+    EXPECT_THROW(SplitLine(R"(type 1 "abc\")"), std::invalid_argument);
+}
+
+TEST(SplitLine, RejectsTextGluedToQuotes)
+{
+    EXPECT_THROW(SplitLine(R"(type 1 "abc"def)"), std::invalid_argument);
+    EXPECT_THROW(SplitLine(R"(type 1 abc"def")"), std::invalid_argument);
+}
+
+TEST(ParseScript, SkipsBlankLinesAndCommentsAndKeepsLineNumbers)
+{
+    Script script = ParseScript("# heading\n\nrun Rigdrop\r\n   \nclick 1 # OK\n", "a.scn");
+    ASSERT_EQ(script.commands.size(), 2u);
+    EXPECT_EQ(script.commands[0].name, "run");
+    EXPECT_EQ(script.commands[0].line, 3);
+    EXPECT_EQ(script.commands[0].Arg(0), "Rigdrop");
+    EXPECT_EQ(script.commands[1].line, 5);
+    EXPECT_EQ(script.commands[1].source, "click 1");
+    EXPECT_EQ(script.commands[1].Where(), "a.scn:5");
+}
+
+TEST(ParseScript, IgnoresAByteOrderMark)
+{
+    Script script = ParseScript("\xEF\xBB\xBFrun Rigwright\n", "a.scn");
+    ASSERT_EQ(script.commands.size(), 1u);
+    EXPECT_EQ(script.commands[0].name, "run");
+}
+
+TEST(ParseScript, NamesFileAndLineOfAnUnknownCommand)
+{
+    EXPECT_EQ(ParseError("run Rigdrop\n\nklick 1\n"), "scenario t.scn:3: unknown command klick");
+}
+
+TEST(ParseScript, NamesTheExpectedNumberOfArguments)
+{
+    EXPECT_EQ(ParseError("click\n"), "scenario t.scn:1: click takes 1 argument, not 0 (usage: click ID)");
+    EXPECT_EQ(ParseError("type 1001\n"),
+              "scenario t.scn:1: type takes 2 arguments, not 1 (usage: type ID \"text\")");
+    EXPECT_EQ(ParseError("end-wait now\n"), "scenario t.scn:1: end-wait takes 0 arguments, not 1 (usage: end-wait)");
+    EXPECT_EQ(ParseError("check-list 1001\n"), ""); // an empty list
+    EXPECT_EQ(ParseError("check-list\n"),
+              "scenario t.scn:1: check-list takes at least 1 argument, not 0 (usage: check-list ID \"a\" \"b\" ...)");
+    EXPECT_EQ(ParseError("check-list 1001 \"a\" \"b\" \"c\"\n"), "");
+}
+
+TEST(ParseScript, ControlIdsAreNumbers)
+{
+    EXPECT_EQ(ParseError("click OK\n"), "scenario t.scn:1: click: the control id must be a number from 0 to 65535, not OK");
+    EXPECT_NE(ParseError("click \"1\"\n"), "");
+    EXPECT_NE(ParseError("click 70000\n"), "");
+    EXPECT_EQ(ParseError("click 0x3E9\n"), "");
+}
+
+TEST(ParseScript, ChecksKeywords)
+{
+    EXPECT_NE(ParseError("check-enabled 1 maybe\n"), "");
+    EXPECT_EQ(ParseError("check-enabled 1 yes\ncheck-checked 2 no\n"), "");
+    EXPECT_NE(ParseError("key return\n"), "");
+    EXPECT_EQ(ParseError("key enter\nkey escape\nkey tab\nkey shift-tab\n"), "");
+    EXPECT_NE(ParseError("expect-return 0xZZ\n"), "");
+    EXPECT_NE(ParseError("wait -5\n"), "");
+    EXPECT_NE(ParseError("run \"Rig drop\"\n"), "");
+    EXPECT_NE(ParseError("screenshot window x.png\n"), "");
+    EXPECT_EQ(ParseError("screenshot dialog x.png\nscreenshot main y.png\nscreenshot 1001 z.png\n"), "");
+}
+
+TEST(ParseScript, ChecksAnswers)
+{
+    EXPECT_EQ(ParseError("answer message-box yes\nanswer open-file cancel\nanswer save-file \"C:\\a b.smk\"\n"
+                         "answer folder C:\\x\nanswer prompt point \"1,2,3\"\n"),
+              "");
+    EXPECT_EQ(ParseError("answer message-box perhaps\n"),
+              "scenario t.scn:1: answer: unknown message box answer perhaps (ok, yes, no, cancel, abort, retry or ignore)");
+    EXPECT_NE(ParseError("answer telegram yes\n"), "");
+    EXPECT_NE(ParseError("answer prompt point\n"), "");
+    EXPECT_NE(ParseError("answer message-box yes no\n"), "");
+}
+
+TEST(ParseScript, SelectTakesAnIndexOrQuotedText)
+{
+    Script script = ParseScript("select 1001 2\nselect 1001 \"2\"\n", "t.scn");
+    EXPECT_FALSE(script.commands[0].args[1].quoted);
+    EXPECT_TRUE(script.commands[1].args[1].quoted);
+    EXPECT_NE(ParseError("select 1001 two\n"), "");
+}
+
+TEST(ParseScript, ALineMustStartWithACommand)
+{
+    EXPECT_NE(ParseError("\"click\" 1\n"), "");
+}
+
+TEST(ParseScript, ReportsAnUnclosedQuoteWithItsLine)
+{
+    EXPECT_EQ(ParseError("run Rigdrop\ntype 1 \"abc\n"),
+              "scenario t.scn:2: the text in double quotes has no closing quote");
+}
+
+TEST(ParseScript, ExpandsVariables)
+{
+    std::map<std::string, std::string> vars{{"OUT", "C:\\out"}, {"N", "3"}};
+    auto lookup = [&](const std::string& name) -> std::optional<std::string> {
+        auto it = vars.find(name);
+        if (it == vars.end()) return std::nullopt;
+        return it->second;
+    };
+    Script script = ParseScript("screenshot dialog \"${OUT}\\shot ${N}.png\"\n", "t.scn", lookup);
+    EXPECT_EQ(script.commands[0].Arg(1), "C:\\out\\shot 3.png");
+    try {
+        ParseScript("check-exists ${MISSING}\\x\n", "t.scn", lookup);
+        FAIL() << "an unknown variable was accepted";
+    } catch (const ScenarioError& e) {
+        EXPECT_EQ(std::string(e.what()), "scenario t.scn:1: unknown variable ${MISSING}");
+        EXPECT_EQ(e.Line(), 1);
+    }
+}
+
+TEST(ExpandVariables, LeavesTextWithoutVariablesAlone)
+{
+    EXPECT_EQ(ExpandVariables("a $b {c}", {}), "a $b {c}");
+    EXPECT_THROW(ExpandVariables("a ${b", {}), std::invalid_argument);
+}
+
+TEST(Numbers, ParseIntegerTakesDecimalAndHex)
+{
+    EXPECT_EQ(ParseInteger("1001"), 1001);
+    EXPECT_EQ(ParseInteger("0x3e9"), 1001);
+    EXPECT_EQ(ParseInteger("-1"), -1);
+    EXPECT_FALSE(ParseInteger(""));
+    EXPECT_FALSE(ParseInteger("12a"));
+    EXPECT_FALSE(ParseInteger("0x"));
+    EXPECT_FALSE(ParseInteger("-"));
+}
+
+TEST(Numbers, ParseHexTakesUpToEightDigits)
+{
+    EXPECT_EQ(ParseHex("0x80000000"), 0x80000000u);
+    EXPECT_EQ(ParseHex("80000000"), 0x80000000u);
+    EXPECT_EQ(ParseHex("0xffffffff"), 0xffffffffu);
+    EXPECT_FALSE(ParseHex("0x100000000"));
+    EXPECT_FALSE(ParseHex("0xg"));
+    EXPECT_EQ(FormatHex(0x80000000u), "0x80000000");
+    EXPECT_EQ(FormatHex(2u), "0x00000002");
+}
+
+TEST(Numbers, YesNo)
+{
+    EXPECT_EQ(ParseYesNo("yes"), true);
+    EXPECT_EQ(ParseYesNo("no"), false);
+    EXPECT_FALSE(ParseYesNo("Yes"));
+}
+
+TEST(CommandNames, ListsTheLanguage)
+{
+    auto names = CommandNames();
+    for (const char* name : {"run", "click", "type", "select", "key", "answer", "check-text", "screenshot", "watch-folder",
+                             "check-written", "library-folder"})
+        EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
+}
