@@ -24,4 +24,15 @@ FRAMEWORK_API CString AfxDescribeException(std::exception_ptr e);
 FRAMEWORK_API void AfxReportException(const std::exception& e);
 FRAMEWORK_API void AfxReportUnknownException();
 // Reports the exception being handled (call inside a catch block); never throws.
-FRAMEWORK_API void AfxReportCurrentException() noexcept;
+// Inline on purpose: every module links its own C++ runtime, and only the
+// runtime of the module that caught the exception can rethrow it.
+inline void AfxReportCurrentException() noexcept
+{
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        AfxReportException(e);
+    } catch (...) {
+        AfxReportUnknownException();
+    }
+}

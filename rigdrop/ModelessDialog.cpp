@@ -1,11 +1,26 @@
-// Rigdrop's modeless dialog (skeleton; see ModelessDialog.h).
+// Rigdrop's merge dialog (see ModelessDialog.h). The placing itself is in
+// Placement.cpp.
 #include "rigdrop/ModelessDialog.h"
 
+#include <shlwapi.h>
+
 #include "frame/EventLoop.h"
+#include "frame/host/HostUi.h"
+#include "framework/AfxImages.h"
+#include "framework/CArchive.h"
+#include "framework/CFile.h"
+#include "framework/ErrorReport.h"
+#include "library/LibrarySettings.h"
 #include "rigdrop/res/RigdropIds.h"
 
 BEGIN_MESSAGE_MAP(ModelessDialog, MCDialog)
-    ON_BN_CLICKED(IDC_TEST_ERROR, &ModelessDialog::OnTestError)
+    // WM_DESTROY goes to the host's UI dialog (the using-declaration in the
+    // class makes OnDestroy name UIDialog::OnDestroy).
+    ON_WM_DESTROY()
+    ON_LBN_SELCHANGE(IDC_FIXTURE_LIST, &ModelessDialog::OnSelectFixture)
+    ON_EN_KILLFOCUS(IDC_ZOFFSET, &ModelessDialog::OnStoreValues)
+    ON_BN_CLICKED(IDC_APPLY, &ModelessDialog::OnApply)
+    ON_BN_CLICKED(IDC_START_DYNAMIC_XFORM, &ModelessDialog::OnStoreValues)
 END_MESSAGE_MAP()
 
 ModelessDialog::ModelessDialog()
@@ -13,18 +28,134 @@ ModelessDialog::ModelessDialog()
 {
 }
 
-BOOL ModelessDialog::OnInitDialog()
+ModelessDialog::~ModelessDialog()
 {
-    MCDialog::OnInitDialog();
-    m_zOffset.SetPostKillFocus(true);
-    UpdateData(FALSE);
-    return TRUE;
+    // The preview's last bitmap: the control is gone and does not free it.
+    if (m_previewBitmap) ::DeleteObject(m_previewBitmap);
 }
 
 void ModelessDialog::DoDataExchange(CDataExchange* pDX)
 {
     MCDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_FIXTURE_LIST, m_fixtureList);
+    DDX_Control(pDX, IDC_PREVIEW, m_preview);
     DDX_ProcessEditReal(pDX, IDC_ZOFFSET, m_zOffset);
+    DDX_Radio(pDX, IDC_ROTATION_0, m_rotation);
+    DDX_Check(pDX, IDC_START_DYNAMIC_XFORM, m_startDynamicXform);
+}
+
+void ModelessDialog::PostNcDestroy() { MCDialog::PostNcDestroy(); }
+
+BOOL ModelessDialog::OnInitDialog()
+{
+    MCDialog::OnInitDialog();
+    m_zOffset.SetPostKillFocus(true);
+    FillFixtureList();
+    if (m_fixtureList.GetCount() > 0) {
+        m_fixtureList.SetCurSel(0);
+        // A damaged first fixture is reported in the same words as on any
+        // selection, and the dialog still comes up with the focus on the list.
+        try {
+            OnSelectFixture();
+        } catch (...) {
+            AfxReportCurrentException();
+        }
+    }
+    UpdateData(FALSE);
+
+    // Placing on the stock of the current machine group needs the host's
+    // GroupsMachineGroup, which the simulated host does not offer yet. Until
+    // it does, the fixture goes to the active plane's origin. The test will
+    // be: a group exists, its stock shape code is 0 or 1 (compared
+    // unsigned), and its stock sizes along X and Y are both not 0.0.
+    m_useMachineGroup = false;
+
+    SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(m_fixtureList.GetSafeHwnd()), 1);
+    return FALSE;
+}
+
+void ModelessDialog::FillFixtureList()
+{
+    WIN32_FIND_DATAW found{};
+    const CString pattern = GetFixtureSearchPattern();
+    HANDLE search = ::FindFirstFileW(pattern, &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do {
+        // Every match is listed, folders whose names end in .smk included.
+        ::PathStripPathW(found.cFileName);
+        ::PathRemoveExtensionW(found.cFileName);
+        m_fixtureList.AddString(found.cFileName);
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
+}
+
+void ModelessDialog::OnSelectFixture()
+{
+    UpdateData(TRUE);
+    const int selected = m_fixtureList.GetCurSel();
+    if (selected == LB_ERR) return;
+    CString baseName;
+    m_fixtureList.GetText(selected, baseName);
+
+    // The thumbnail, or an empty preview when there is none.
+    HBITMAP thumbnail = nullptr;
+    const CString thumbnailPath = GetThumbnailPath(baseName);
+    if (::PathFileExistsW(thumbnailPath)) {
+        CPngImage image;
+        if (image.LoadFromFile(thumbnailPath)) thumbnail = image.Detach();
+    }
+    // The preview gives back the bitmap it held: ours, or its own copy of a
+    // bitmap with alpha, in which case ours is freed as well.
+    HBITMAP previous = m_preview.SetBitmap(thumbnail);
+    if (previous) ::DeleteObject(previous);
+    if (m_previewBitmap && m_previewBitmap != previous) ::DeleteObject(m_previewBitmap);
+    m_previewBitmap = thumbnail;
+
+    // The fixture file. Gone since the list was filled: the previous fixture
+    // stays, and so does what the dialog shows of it.
+    const CString fixturePath = GetFixtureFilePath(baseName);
+    if (!::PathFileExistsW(fixturePath)) return;
+
+    CFile file;
+    if (!file.Open(fixturePath, CFile::modeRead | CFile::shareExclusive)) {
+        message_box(L"Open file error!", L"Korvo Error", this);
+        return;
+    }
+    file.SeekToBegin();
+    CArchive archive(&file, CArchive::load, 4096);
+
+    m_fixture.partName = CString();
+    m_fixture.ClearComponents();
+    m_fixture.rangeMin = 0.0;
+    m_fixture.rangeMax = 0.0;
+    // A damaged file raises the archive's error out of the read (the
+    // framework tells the user); the half-read record is then not placed.
+    m_fixtureComplete = false;
+    m_fixture.Serialize(archive);
+    archive.Close();
+    file.Close();
+    m_fixtureComplete = true;
+
+    CString range;
+    range.Format(L"%.3f <---> %.3f", m_fixture.rangeMin, m_fixture.rangeMax);
+    SetDlgItemText(IDC_RANGE, range);
+    SetDlgItemText(IDC_PART_NAME, m_fixture.GetPartName());
+    if (CWnd* zOffsetEdit = GetDlgItem(IDC_ZOFFSET)) zOffsetEdit->EnableWindow(!m_fixture.zOffsetLocked);
+
+    // The rotation and the check box stay as the user set them; the Z offset
+    // is the fixture's.
+    m_zOffset.SetValue(m_fixture.zOffset);
+    UpdateData(FALSE);
+}
+
+void ModelessDialog::OnStoreValues() { UpdateData(TRUE); }
+
+bool ModelessDialog::CanPlaceFixture() const { return m_fixtureComplete && !m_fixture.Components().empty(); }
+
+void ModelessDialog::OnApply()
+{
+    UpdateData(TRUE);
+    if (CanPlaceFixture() && PlaceFixture()) StartDynamicTransform();
 }
 
 void ModelessDialog::OnOK()
@@ -34,12 +165,8 @@ void ModelessDialog::OnOK()
         return;
     }
     UpdateData(TRUE);
+    if (CanPlaceFixture() && PlaceFixture()) StartDynamicTransform();
     korvo::PostDialogDone(IDOK);
 }
 
 void ModelessDialog::OnCancel() { korvo::PostDialogDone(IDCANCEL); }
-
-void ModelessDialog::OnTestError()
-{
-    throw CArchiveException(CArchiveException::endOfFile, CString(L"C:\\Korvo\\placeholder.smk"), 12);
-}

@@ -1,25 +1,58 @@
 #pragma once
-// Rigdrop's one window, run by m_main. SKELETON: only what the plug-in frame
-// needs (the close path and one real edit); the full merge dialog replaces it.
+// Rigdrop's one window, run by m_main: the merge dialog. It lists the fixture
+// files of the setup directory, shows the chosen fixture's thumbnail, range,
+// part name and Z offset, lets the user set the Z offset, a rotation in
+// quarter turns and whether to adjust the fixture by hand afterwards, and
+// places the fixture into the current part (Apply, OK).
 #include "frame/host/HostDialogs.h"
+#include "library/Fixture.h"
 
 class ModelessDialog : public MCDialog {
 public:
     ModelessDialog();
+    ~ModelessDialog() override;
 
-    BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
+    void PostNcDestroy() override;
+    BOOL OnInitDialog() override;
     // Closes only when the focus is on the OK button; otherwise moves the
-    // focus to the next control (Enter in an edit never closes).
+    // focus to the next control (Enter in the list or the edit never closes).
+    // Places the fixture first when it has components and was read completely.
     void OnOK() override;
     void OnCancel() override;
 
 protected:
-    // PLACEHOLDER for tests of the error path: throws a damaged-file error.
-    afx_msg void OnTestError();
+    using UIDialog::OnDestroy; // WM_DESTROY goes to the host's UI dialog
+    afx_msg void OnSelectFixture();
+    afx_msg void OnStoreValues();
+    afx_msg void OnApply();
 
     DECLARE_MESSAGE_MAP()
 
 private:
+    void FillFixtureList();
+    // Whether Apply and OK place m_fixture: it has components, and its file
+    // was read to the end (a damaged file leaves a half-read record).
+    bool CanPlaceFixture() const;
+
+    // Placement.cpp. PlaceFixture merges the part file of m_fixture into the
+    // current part and places its components; it returns false when it
+    // refused to (a part name that leaves the parts directory), in which case
+    // the part is unchanged and the user has been told.
+    bool PlaceFixture();
+    void StartDynamicTransform();
+
+    CListBox m_fixtureList;
+    CStatic m_preview;
+    Fixture m_fixture;
     MCReal m_zOffset;
+    int m_rotation = 0;
+    int m_startDynamicXform = 0;
+    bool m_useMachineGroup = false;
+    // True while m_fixture holds a record that was read completely; false
+    // before the first read and after a read that failed part-way.
+    bool m_fixtureComplete = false;
+    // The bitmap the preview shows now, freed when it is replaced or the
+    // dialog goes.
+    HBITMAP m_previewBitmap = nullptr;
 };

@@ -114,13 +114,3 @@ void AfxReportException(const std::exception& e)
 
 void AfxReportUnknownException() { Show(L"An unexpected error occurred."); }
 
-void AfxReportCurrentException() noexcept
-{
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        AfxReportException(e);
-    } catch (...) {
-        AfxReportUnknownException();
-    }
-}

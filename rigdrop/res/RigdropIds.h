@@ -2,9 +2,16 @@
 // Ids of Rigdrop's resource module (res/RigdropRes.rc) and of its dialog's controls.
 #define IDD_MODELESS_DIALOG 29000
 
-// The dialog's Z-offset edit.
+// The merge dialog's controls.
+#define IDC_APPLY 12321
+#define IDC_FIXTURE_LIST 18007
+#define IDC_RANGE 18008
+#define IDC_PREVIEW 18009
+#define IDC_PART_NAME 18010
+#define IDC_START_DYNAMIC_XFORM 18011
 #define IDC_ZOFFSET 18012
-
-// Placeholder until the full dialog replaces the skeleton: a button whose
-// handler throws, so that the error path ("Korvo Error") can be tested.
-#define IDC_TEST_ERROR 29990
+// The rotation radio group: 0, 90, 180 and 270 degrees, in this order.
+#define IDC_ROTATION_0 18013
+#define IDC_ROTATION_90 18014
+#define IDC_ROTATION_180 18015
+#define IDC_ROTATION_270 18016

@@ -817,6 +817,18 @@ void Runner::Execute(const Command& c)
                                                             : (wanted ? "checked" : "unchecked");
             Check(actual == wanted, "control " + c.Arg(0) + " to be " + wantedWord, "it is " + what);
         }
+    } else if (n == "check-image") {
+        if (HWND control = Control(c)) {
+            bool wanted = *scenario::ParseYesNo(c.Arg(1));
+            bool actual = SendMessageW(control, STM_GETIMAGE, IMAGE_BITMAP, 0) != 0;
+            Check(actual == wanted, "control " + c.Arg(0) + (wanted ? " to show a picture" : " to show no picture"),
+                  actual ? "it shows one" : "it shows none");
+        }
+    } else if (n == "delete-file") {
+        std::wstring path = Path(c.Arg(0));
+        if (!DeleteFileW(path.c_str()))
+            Fail("expected to delete " + Quote(path) + ", but it could not be deleted (error " +
+                 std::to_string(GetLastError()) + ")");
     } else if (n == "check-title") {
         if (HWND dialog = Dialog()) {
             std::wstring actual = WindowText(dialog);

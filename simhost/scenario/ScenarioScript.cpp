@@ -273,6 +273,7 @@ const CommandSyntax kCommands[] = {
     {"command", 1, 1, "command ID", IdOnly},
     {"end-wait", 0, 0, "end-wait", NoCheck},
     {"wait", 1, 1, "wait MS", NonNegativeNumber},
+    {"delete-file", 1, 1, "delete-file PATH", NoCheck},
     // Answers to prompts.
     {"answer", 2, 3, "answer message-box|open-file|save-file|folder|prompt ...", Answer},
     // Checks.
@@ -280,6 +281,7 @@ const CommandSyntax kCommands[] = {
     {"check-enabled", 2, 2, "check-enabled ID yes|no", IdYesNo},
     {"check-visible", 2, 2, "check-visible ID yes|no", IdYesNo},
     {"check-checked", 2, 2, "check-checked ID yes|no", IdYesNo},
+    {"check-image", 2, 2, "check-image ID yes|no", IdYesNo},
     {"check-title", 1, 1, "check-title \"text\"", NoCheck},
     {"check-list", 1, SIZE_MAX, "check-list ID \"a\" \"b\" ...", IdOnly},
     {"check-selected", 2, 2, "check-selected ID INDEX", IdInteger},

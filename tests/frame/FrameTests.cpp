@@ -568,6 +568,9 @@ TEST_P(PluginMain, EnterInTheEditMovesTheFocusAndEnterOnOkCloses)
 
 TEST_P(PluginMain, AnErrorInAHandlerIsShownAndTheDialogGoesOn)
 {
+    // Only the authoring skeleton still has the button that raises an error;
+    // the merge dialog's damaged-fixture scenario covers Rigdrop.
+    if (&plugin() != &kPlugins[0]) GTEST_SKIP() << "Rigdrop: see rigdrop-damaged-fixture.scn";
     bool openAfterError = false;
     MainRun run = RunMain(plugin(), {Click(kTestErrorButton),
                                      [&openAfterError](HWND dialog) {

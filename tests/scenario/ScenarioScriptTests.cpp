@@ -124,6 +124,10 @@ TEST(ParseScript, ChecksKeywords)
 {
     EXPECT_NE(ParseError("check-enabled 1 maybe\n"), "");
     EXPECT_EQ(ParseError("check-enabled 1 yes\ncheck-checked 2 no\n"), "");
+    EXPECT_NE(ParseError("check-image 18009 shown\n"), "");
+    EXPECT_EQ(ParseError("check-image 18009 yes\ncheck-image 18009 no\n"), "");
+    EXPECT_NE(ParseError("delete-file\n"), "");
+    EXPECT_EQ(ParseError("delete-file \"C:\\lib\\a.smk\"\n"), "");
     EXPECT_NE(ParseError("key return\n"), "");
     EXPECT_EQ(ParseError("key enter\nkey escape\nkey tab\nkey shift-tab\n"), "");
     EXPECT_NE(ParseError("expect-return 0xZZ\n"), "");

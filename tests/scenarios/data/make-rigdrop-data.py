@@ -1,0 +1,81 @@
+#!/usr/bin/env python3
+"""Writes the small fixture libraries of the Rigdrop scenarios (rigdrop-*.scn).
+
+Each library is a Common Documents folder for the scenario's library-folder
+command: the fixtures lie in Korvo/fixtures below it. Run it from anywhere;
+it rewrites the .smk files next to itself. The thumbnails are copies of a
+sample thumbnail.
+"""
+import os
+import shutil
+import struct
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SAMPLE_PNG = os.path.join(HERE, "..", "..", "..", "samples", "library", "Vice 150.png")
+
+
+def archive_string(text):
+    units = text.encode("utf-16-le")
+    length = len(units) // 2
+    assert length < 255
+    return b"\xff\xfe\xff" + bytes([length]) + units
+
+
+def component(name, placement, x, y, levels):
+    data = archive_string(name) + struct.pack("<idd", placement, x, y)
+    data += struct.pack("<Q", len(levels)) + b"".join(struct.pack("<i", level) for level in levels)
+    return data
+
+
+def fixture(name, part_name, z_offset, locked, range_min, range_max, components):
+    data = struct.pack("<i", 1) + archive_string(name) + archive_string(part_name)
+    data += struct.pack("<idBdd", 0, z_offset, 1 if locked else 0, range_min, range_max)
+    data += struct.pack("<Q", len(components)) + b"".join(components)
+    return data
+
+
+def write(library, relative, data):
+    path = os.path.join(HERE, library, "Korvo", "fixtures", relative)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(data)
+    return path
+
+
+def thumbnail(library, name):
+    path = os.path.join(HERE, library, "Korvo", "fixtures", name + ".png")
+    shutil.copyfile(SAMPLE_PNG, path)
+
+
+jaw = component("Jaw", 1, 10.0, 0.0, [1, 2])
+base = component("Base", 5, 0.0, 0.0, [3])
+
+# a and b are fixtures, c.smk is a folder, readme.txt is no fixture file.
+write("rigdrop-basic", "a.smk", fixture("a", "vice-a", 12.5, False, 1.5, 100.0, [jaw, base]))
+thumbnail("rigdrop-basic", "a")
+write("rigdrop-basic", "b.smk", fixture("b", "clamp-b", 7.25, True, 0.0, 40.0, [base]))
+write("rigdrop-basic", "c.smk/readme.txt", b"A folder whose name ends in .smk.\n")
+write("rigdrop-basic", "readme.txt", b"Not a fixture file.\n")
+
+# damaged: cut inside its second component, after a whole first one. Its part
+# name reaches outside the parts folder, so that placing the half-read record
+# would show the refusal. good: a fixture that reads.
+whole = fixture("damaged", "..\\outside", 3.0, False, 2.0, 20.0, [jaw, base])
+write("rigdrop-damaged", "damaged.smk", whole[: len(whole) - 6])
+write("rigdrop-damaged", "good.smk", fixture("good", "good-part", 4.0, False, 5.0, 50.0, [base]))
+
+# Part names that leave the parts folder; one fixture without components.
+write("rigdrop-unsafe", "drive.smk", fixture("drive", "C:\\parts\\vice", 0.0, False, 0.0, 10.0, [base]))
+write("rigdrop-unsafe", "parent.smk", fixture("parent", "..\\vice", 0.0, False, 0.0, 10.0, [jaw]))
+write("rigdrop-unsafe", "share.smk", fixture("share", "\\\\server\\share\\vice", 0.0, False, 0.0, 10.0, [jaw]))
+write("rigdrop-unsafe", "unplaceable.smk", fixture("unplaceable", "..\\vice", 0.0, False, 0.0, 10.0, []))
+
+# Copied into the build tree before its scenario, which deletes second.smk
+# while the dialog is open. first's part name is refused when placed, which
+# shows which fixture Apply places.
+write("rigdrop-deleted", "first.smk", fixture("first", "..\\first-part", 1.0, True, 1.0, 2.0, [base]))
+write("rigdrop-deleted", "second.smk", fixture("second", "second-part", 9.0, False, 3.0, 4.0, [base]))
+thumbnail("rigdrop-deleted", "second")
+
+# No fixture file at all.
+write("rigdrop-empty", "readme.txt", b"No fixture files here.\n")
