@@ -17,7 +17,15 @@ function(korvo_add_gtest target)
   target_link_libraries(${target} PRIVATE GTest::gtest_main GTest::gmock)
   if(CMAKE_CROSSCOMPILING)
     add_test(NAME ${KORVO_TEST_PREFIX}.${target} COMMAND ${target})
+    korvo_share_display(${KORVO_TEST_PREFIX}.${target})
   else()
     gtest_discover_tests(${target} TEST_PREFIX "${KORVO_TEST_PREFIX}." DISCOVERY_MODE PRE_TEST)
   endif()
+endfunction()
+
+# Windows programs under Wine share one X display, and with it the keyboard
+# focus: two at a time take it from each other. They run one after another
+# (native tests still run beside them).
+function(korvo_share_display test)
+  set_property(TEST ${test} APPEND PROPERTY RESOURCE_LOCK wine-display)
 endfunction()

@@ -5,6 +5,7 @@
 #include <shlwapi.h>
 
 #include "frame/EventLoop.h"
+#include "frame/host/HostPart.h"
 #include "frame/host/HostUi.h"
 #include "framework/AfxImages.h"
 #include "framework/CArchive.h"
@@ -63,12 +64,7 @@ BOOL ModelessDialog::OnInitDialog()
     }
     UpdateData(FALSE);
 
-    // Placing on the stock of the current machine group needs the host's
-    // GroupsMachineGroup, which the simulated host does not offer yet. Until
-    // it does, the fixture goes to the active plane's origin. The test will
-    // be: a group exists, its stock shape code is 0 or 1 (compared
-    // unsigned), and its stock sizes along X and Y are both not 0.0.
-    m_useMachineGroup = false;
+    m_useMachineGroup = HasUsableStock(GroupsMachineGroup(nullptr));
 
     SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(m_fixtureList.GetSafeHwnd()), 1);
     return FALSE;

@@ -7,6 +7,12 @@
 #include "frame/host/HostDialogs.h"
 #include "library/Fixture.h"
 
+struct op_group;
+
+// Whether a machine group's stock can be placed on: a block or round stock
+// (shape code 0 or 1) with extents along X and Y.
+bool HasUsableStock(const op_group* group);
+
 class ModelessDialog : public MCDialog {
 public:
     ModelessDialog();
@@ -40,6 +46,8 @@ private:
     // refused to (a part name that leaves the parts directory), in which case
     // the part is unchanged and the user has been told.
     bool PlaceFixture();
+    void PlaceComponents();
+    void SelectComponentLevels(const Component& component);
     void StartDynamicTransform();
 
     CListBox m_fixtureList;

@@ -10,3 +10,22 @@ SIMHOST_API void HostEndWait();
 SIMHOST_API void HostSetMainWindow(HWND window);
 // Calls of AfxSuspendThisWindow / AfxResumeThisWindow since the start, for reports.
 SIMHOST_API int HostSuspendCount();
+
+// --- the graphics window (frame/host/HostGraphics.h for the plug-ins' side) ---
+// The graphics window that simhost.exe made (null: none). Its client size
+// drives the view; repaints invalidate it.
+SIMHOST_API void HostSetGraphicsWindow(HWND window);
+SIMHOST_API HWND HostGraphicsWindow();
+// Draws the current part in the graphics view onto dc (a client area of
+// width x height pixels): background, grid, geometry, temporary axes. Never
+// throws; false when drawing failed.
+SIMHOST_API bool HostDrawGraphics(HDC dc, int width, int height);
+// Asks for a repaint of the graphics window (invalidates it).
+SIMHOST_API void HostRepaintGraphics();
+// Nonzero when the part or the view changed since the last HostDrawGraphics
+// (the window polls this, so that part operations that only count repaints
+// still show).
+SIMHOST_API bool HostGraphicsStale();
+// The current part of the simulated host (the one the host operations act on).
+class Part;
+SIMHOST_API Part& HostCurrentPart();

@@ -19,7 +19,9 @@
 #include "frame/host/HostUi.h"
 #include "simhost/HostControl.h"
 #include "simhost/exe/CommonDocuments.h"
+#include "simhost/exe/GraphicsWindow.h"
 #include "simhost/exe/Plugins.h"
+#include "simhost/exe/ScenarioPart.h"
 #include "simhost/exe/Screenshot.h"
 #include "simhost/exe/WinText.h"
 #include "simhost/scenario/FileWatch.h"
@@ -205,6 +207,7 @@ private:
     void ContextMenu(const Command& command);
     void ToolCommand(const Command& command);
     void Pump(ULONGLONG milliseconds);
+    PartCommandContext PartContext();
 
     RunnerOptions m_options;
     scenario::Script m_script;
@@ -349,13 +352,22 @@ std::optional<PromptAnswer> Runner::Answer(const PromptRequest& request)
     }
     std::string tag = Narrow(request.tag.GetString());
     std::string given;
-    if (auto queued = m_answers.Take(kind, tag)) {
+    std::optional<QueuedAnswer> queued;
+    // The host's part chooser is a file prompt with a tag: `answer open-part`
+    // answers it, else `answer open-file`.
+    if (kind == AnswerKind::OpenFile && !tag.empty()) {
+        queued = m_answers.Take(AnswerKind::Prompt, tag);
+        if (queued) kind = AnswerKind::Prompt;
+    }
+    if (!queued) queued = m_answers.Take(kind, tag);
+    if (queued) {
         if (queued->cancel) {
             answer.accepted = false;
             given = "cancel";
         } else {
             answer.accepted = true;
-            std::wstring value = kind == AnswerKind::Prompt ? Widen(queued->value) : Path(queued->value);
+            const bool isPath = kind != AnswerKind::Prompt || tag == "open-part";
+            std::wstring value = isPath ? Path(queued->value) : Widen(queued->value);
             answer.text = value.c_str();
             given = Narrow(value);
         }
@@ -779,8 +791,22 @@ void Runner::Execute(const Command& c)
             Pump(ms);
     } else if (n == "answer") {
         QueuedAnswer answer;
-        answer.kind = *scenario::AnswerKindFromName(c.Arg(0));
         answer.where = c.Where();
+        if (auto kind = scenario::AnswerKindFromName(c.Arg(0))) {
+            answer.kind = *kind;
+        } else {
+            // The host's own prompts on the part: select-geometry, pick-point,
+            // open-part, dynamic-xform; the answer is the rest of the line.
+            answer.kind = AnswerKind::Prompt;
+            answer.tag = c.Arg(0);
+            if (c.args.size() == 2 && c.Arg(1) == "cancel" && !c.args[1].quoted) {
+                answer.cancel = true;
+            } else {
+                for (size_t i = 1; i < c.args.size(); ++i) answer.value += (i > 1 ? " " : "") + c.Arg(i);
+            }
+            m_answers.Push(answer);
+            return;
+        }
         if (answer.kind == AnswerKind::Prompt) {
             answer.tag = c.Arg(1);
             answer.value = c.Arg(2);
@@ -918,6 +944,8 @@ void Runner::Execute(const Command& c)
             window = Dialog();
         else if (c.Arg(0) == "main" && !c.args[0].quoted)
             window = get_MainFrame() ? get_MainFrame()->GetSafeHwnd() : nullptr;
+        else if (c.Arg(0) == "graphics" && !c.args[0].quoted)
+            window = simhost::GraphicsWindow();
         else
             window = Control(c);
         if (!window) {
@@ -931,9 +959,18 @@ void Runner::Execute(const Command& c)
         } catch (const std::exception& e) {
             Fail(std::string("expected a screenshot, but ") + e.what());
         }
-    } else {
+    } else if (!ExecutePartCommand(c, PartContext())) {
         throw ScenarioError(c.file, c.line, "unknown command " + n);
     }
+}
+
+PartCommandContext Runner::PartContext()
+{
+    PartCommandContext context;
+    context.check = [this](bool held, const std::string& expected, const std::string& actual) { Check(held, expected, actual); };
+    context.fail = [this](const std::string& what) { Fail(what); };
+    context.path = [this](const std::string& text) { return Path(text); };
+    return context;
 }
 
 void Runner::Finish()
@@ -948,6 +985,7 @@ void Runner::Finish()
     m_menuChoices.clear();
     m_report.filesWritten = m_watch.Changes();
     m_report.suspendCount = HostSuspendCount();
+    m_report.part = DescribeCurrentPart();
     for (size_t i = 0; i < m_script.commands.size(); ++i) {
         const Command& c = m_script.commands[i];
         std::string status = m_status.size() > i && !m_status[i].empty() ? m_status[i] : "not run";

@@ -15,6 +15,7 @@
 #include "framework/ErrorReport.h"
 #include "framework/PromptSeam.h"
 #include "simhost/HostControl.h"
+#include "simhost/exe/GraphicsWindow.h"
 #include "simhost/exe/Plugins.h"
 #include "simhost/exe/ScenarioRunner.h"
 #include "simhost/exe/WinText.h"
@@ -159,6 +160,10 @@ int Main()
         return 2;
     }
     HostSetMainWindow(mainWindow);
+    // The graphics window fills the top-left of the main window's client area.
+    if (!simhost::CreateGraphicsWindow(mainWindow, 0, 0))
+        std::printf("simhost: cannot create the graphics window: %s\n",
+                    simhost::Narrow(simhost::SystemMessage(GetLastError())).c_str());
 
     int code = 0;
     if (!options.scenarioPath.empty()) {

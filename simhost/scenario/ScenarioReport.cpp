@@ -39,6 +39,23 @@ std::string ScenarioReport::ToJson() const
     for (const auto& c : commands) commandList.push_back({{"line", c.line}, {"command", c.command}, {"status", c.status}});
     report["commands"] = commandList;
     if (suspendCount >= 0) report["suspendCount"] = suspendCount;
+    if (part.present) {
+        json entities = json::array();
+        for (const auto& e : part.entities) {
+            json entity = {{"kind", e.kind}, {"level", e.level}, {"colour", e.colour}, {"id", e.id},
+                           {"coordinates", e.coordinates}};
+            if (e.kind == "arc") entity["view"] = e.view;
+            entity["bits"] = FormatHex(e.bits);
+            entities.push_back(entity);
+        }
+        json levels = json::array();
+        for (const auto& l : part.levels) levels.push_back({{"level", l.number}, {"visible", l.visible}, {"name", l.name}});
+        report["part"] = {{"name", part.name},
+                          {"entities", entities},
+                          {"levels", levels},
+                          {"undoDepth", part.undoDepth},
+                          {"hostCommands", part.hostCommands}};
+    }
     report["error"] = error.empty() ? json(nullptr) : json(error);
     report["result"] = ExitCode() == 0 ? "passed" : (ExitCode() == 1 ? "failed" : "error");
     // Text from windows may hold bytes that are not UTF-8; replace them rather than fail.

@@ -1,6 +1,7 @@
 #pragma once
 // The JSON report of one scenario run: what ran, what was asked and answered,
 // which files were written, and how the checks went.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,33 @@ struct CommandRecord {
     std::string status;  // "ok", "failed", "not run"
 };
 
+// One entity of the host's current part, as the report shows it.
+struct PartEntityRecord {
+    std::string kind;                // "point", "line", "arc"
+    int level = 0;
+    int colour = 0;
+    std::uint32_t id = 0;            // the entity's number in the part
+    std::vector<double> coordinates; // point: x y z; line: x1 y1 z1 x2 y2 z2; arc: cx cy cz radius start sweep
+    int view = 0;                    // arcs: the view whose XY plane holds the arc; 0 otherwise
+    std::uint32_t bits = 0;          // the selection bits
+};
+
+struct PartLevelRecord {
+    int number = 0;
+    bool visible = true;
+    std::string name;
+};
+
+// The host's current part at the end of the run.
+struct PartRecord {
+    bool present = false; // false: the report has no part section
+    std::string name;     // the current part's file name
+    std::vector<PartEntityRecord> entities; // in database order
+    std::vector<PartLevelRecord> levels;    // by number
+    std::size_t undoDepth = 0;              // undo steps that can be taken back
+    std::vector<std::string> hostCommands;  // commands started with run_FT_command, in order
+};
+
 class ScenarioReport {
 public:
     std::string scenario;
@@ -41,6 +69,7 @@ public:
     int checksFailed = 0;
     std::string error; // a scenario error that stopped the run, else empty
     int suspendCount = -1; // the host's suspend/resume calls, when known
+    PartRecord part;       // the current part, when the host has one
 
     void Pass() { ++checksPassed; }
     // Records a failed check (or another failure) with its message.

@@ -1,7 +1,10 @@
 #include "simhost/scenario/ScenarioScript.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 namespace scenario {
@@ -137,6 +140,28 @@ std::string FormatHex(uint32_t value)
     return buffer;
 }
 
+std::optional<double> ParseReal(const std::string& text)
+{
+    if (text.empty()) return std::nullopt;
+    const char* begin = text.c_str();
+    if (*begin == '+') return std::nullopt;
+    char* end = nullptr;
+    errno = 0;
+    double value = std::strtod(begin, &end);
+    if (end != begin + text.size() || errno == ERANGE || !std::isfinite(value)) return std::nullopt;
+    // strtod takes hexadecimal numbers, infinities and NaN; a scenario writes decimals.
+    if (text.find_first_of("xXnN") != std::string::npos) return std::nullopt;
+    return value;
+}
+
+std::optional<int> ParsePlaneType(const std::string& text)
+{
+    static const char* names[] = {"gview", "tplane", "cplane", "wcs"};
+    for (int i = 0; i < 4; ++i)
+        if (text == names[i] || text == std::to_string(i)) return i;
+    return std::nullopt;
+}
+
 namespace {
 
 // What a command's arguments must look like; returns the complaint or "".
@@ -226,8 +251,28 @@ std::string KeyName(const Command& c)
 
 std::string ScreenshotTarget(const Command& c)
 {
-    if (!c.args[0].quoted && (c.Arg(0) == "dialog" || c.Arg(0) == "main")) return {};
-    if (auto e = CheckId(c, 0); !e.empty()) return "expected a control id, dialog or main, not " + c.Arg(0);
+    if (!c.args[0].quoted && (c.Arg(0) == "dialog" || c.Arg(0) == "main" || c.Arg(0) == "graphics")) return {};
+    if (auto e = CheckId(c, 0); !e.empty()) return "expected a control id, dialog, main or graphics, not " + c.Arg(0);
+    return {};
+}
+
+bool IsWord(const Command& c, size_t i, const char* word)
+{
+    return i < c.args.size() && !c.args[i].quoted && c.Arg(i) == word;
+}
+
+// count real numbers from argument `from` on; returns the complaint or "".
+std::string RealArgs(const Command& c, size_t from, size_t count)
+{
+    for (size_t i = from; i < from + count && i < c.args.size(); ++i)
+        if (c.args[i].quoted || !ParseReal(c.Arg(i))) return "expected a number, not " + c.Arg(i);
+    return {};
+}
+
+std::string ViewArg(const Command& c, size_t i)
+{
+    auto view = c.args[i].quoted ? std::nullopt : ParseInteger(c.Arg(i));
+    if (!view || *view < 1 || *view > 32767) return "expected a view number (1 or more), not " + c.Arg(i);
     return {};
 }
 
@@ -252,7 +297,118 @@ std::string Answer(const Command& c)
         if (c.Arg(1).empty()) return "answer prompt: the tag is empty";
         return {};
     }
-    return "unknown prompt kind " + kind + " (message-box, open-file, save-file, folder or prompt)";
+    const bool cancel = c.args.size() == 2 && IsWord(c, 1, "cancel");
+    if (kind == "select-geometry") {
+        if (cancel) return {};
+        if (c.args.size() < 2 || !(IsWord(c, 1, "levels") || IsWord(c, 1, "entities")))
+            return "answer select-geometry takes levels N ..., entities INDEX ... or cancel";
+        for (size_t i = 2; i < c.args.size(); ++i) {
+            auto n = c.args[i].quoted ? std::nullopt : ParseInteger(c.Arg(i));
+            if (!n || (IsWord(c, 1, "entities") && *n < 0))
+                return "answer select-geometry " + c.Arg(1) + ": expected " +
+                       (IsWord(c, 1, "levels") ? "a level number" : "an entity index (0 or more)") + ", not " + c.Arg(i);
+        }
+        return {};
+    }
+    if (kind == "pick-point" || kind == "dynamic-xform") {
+        if (cancel) return {};
+        const char* what = kind == "pick-point" ? "X Y Z" : "DX DY DZ";
+        if (c.args.size() != 4) return "answer " + kind + " takes " + what + " or cancel";
+        if (auto e = RealArgs(c, 1, 3); !e.empty()) return "answer " + kind + ": " + e;
+        return {};
+    }
+    if (kind == "open-part") {
+        if (c.args.size() != 2) return "answer open-part takes a PATH or cancel";
+        if (c.Arg(1).empty()) return "answer open-part: the path is empty";
+        return {};
+    }
+    return "unknown prompt kind " + kind +
+           " (message-box, open-file, save-file, folder, prompt, select-geometry, pick-point, open-part or dynamic-xform)";
+}
+
+// --- the part's commands ---------------------------------------------------------
+
+std::string LevelYesNo(const Command& c)
+{
+    auto level = c.args[0].quoted ? std::nullopt : ParseInteger(c.Arg(0));
+    if (!level || *level < INT32_MIN || *level > INT32_MAX) return "expected a level number, not " + c.Arg(0);
+    if (c.args[1].quoted || !ParseYesNo(c.Arg(1))) return "expected yes or no, not " + c.Arg(1);
+    return {};
+}
+
+std::string PlaneArgs(const Command& c)
+{
+    if (!ParsePlaneType(c.Arg(0)) || c.args[0].quoted)
+        return "expected a plane type (0 to 3, gview, tplane, cplane or wcs), not " + c.Arg(0);
+    if (auto e = ViewArg(c, 1); !e.empty()) return e;
+    if (c.args.size() != 2 && c.args.size() != 5) return "plane takes TYPE VIEW and, optionally, the origin OX OY OZ";
+    return RealArgs(c, 2, c.args.size() - 2);
+}
+
+std::string MachineGroupArgs(const Command& c)
+{
+    const std::string& shape = c.Arg(0);
+    if (!c.args[0].quoted && shape == "none") {
+        if (c.args.size() != 1) return "machine-group none takes nothing more";
+        return {};
+    }
+    if (!c.args[0].quoted && shape == "block") {
+        if (c.args.size() != 9) return "usage: machine-group block SX SY SZ OX OY OZ ORIGINCODE VIEW";
+        if (auto e = RealArgs(c, 1, 6); !e.empty()) return e;
+        auto code = c.args[7].quoted ? std::nullopt : ParseInteger(c.Arg(7));
+        if (!code || *code < 0 || *code > 65535) return "expected an origin position code (0 to 8), not " + c.Arg(7);
+        return ViewArg(c, 8);
+    }
+    if (!c.args[0].quoted && shape == "round") {
+        if (c.args.size() != 7) return "usage: machine-group round DIAMETER LENGTH OX OY OZ VIEW";
+        if (auto e = RealArgs(c, 1, 5); !e.empty()) return e;
+        return ViewArg(c, 6);
+    }
+    return "expected block, round or none, not " + shape;
+}
+
+std::string EntityIndex(const Command& c)
+{
+    auto index = c.args[0].quoted ? std::nullopt : ParseInteger(c.Arg(0));
+    if (!index || *index < 0) return "expected an entity index (0 or more), not " + c.Arg(0);
+    return {};
+}
+
+std::string CountArg(const Command& c)
+{
+    auto count = c.args[0].quoted ? std::nullopt : ParseInteger(c.Arg(0));
+    if (!count || *count < 0) return "expected a count (0 or more), not " + c.Arg(0);
+    return {};
+}
+
+std::string EntityArgs(const Command& c)
+{
+    if (auto e = EntityIndex(c); !e.empty()) return e;
+    const std::string& kind = c.Arg(1);
+    size_t values = 0;
+    if (!c.args[1].quoted && kind == "point") values = 3;
+    else if (!c.args[1].quoted && (kind == "line" || kind == "arc")) values = 6;
+    else return "expected point, line or arc, not " + kind;
+    if (c.args.size() > 2) {
+        if (auto level = c.args[2].quoted ? std::nullopt : ParseInteger(c.Arg(2));
+            !level || *level < INT32_MIN || *level > INT32_MAX)
+            return "expected a level number, not " + c.Arg(2);
+    }
+    if (c.args.size() != 3 + values)
+        return "check-entity INDEX " + kind + " LEVEL takes " + std::to_string(values) + " numbers (" +
+               (kind == "point" ? "X Y Z" : kind == "line" ? "X1 Y1 Z1 X2 Y2 Z2" : "CX CY CZ RADIUS START SWEEP") + ")";
+    return RealArgs(c, 3, values);
+}
+
+std::string BitsArgs(const Command& c)
+{
+    if (auto e = EntityIndex(c); !e.empty()) return e;
+    for (size_t i = 1; i <= 2; ++i) {
+        auto value = c.args[i].quoted ? std::nullopt : ParseInteger(c.Arg(i));
+        if (!value || *value < 0 || *value > 0xFFFFFFFFLL)
+            return "expected a bit value (decimal or 0x hexadecimal, 32 bits), not " + c.Arg(i);
+    }
+    return {};
 }
 
 const CommandSyntax kCommands[] = {
@@ -275,7 +431,9 @@ const CommandSyntax kCommands[] = {
     {"wait", 1, 1, "wait MS", NonNegativeNumber},
     {"delete-file", 1, 1, "delete-file PATH", NoCheck},
     // Answers to prompts.
-    {"answer", 2, 3, "answer message-box|open-file|save-file|folder|prompt ...", Answer},
+    {"answer", 2, SIZE_MAX,
+     "answer message-box|open-file|save-file|folder|prompt|select-geometry|pick-point|open-part|dynamic-xform ...",
+     Answer},
     // Checks.
     {"check-text", 2, 2, "check-text ID \"text\"", IdOnly},
     {"check-enabled", 2, 2, "check-enabled ID yes|no", IdYesNo},
@@ -291,8 +449,23 @@ const CommandSyntax kCommands[] = {
     {"check-exists", 1, 1, "check-exists PATH", NoCheck},
     {"check-missing", 1, 1, "check-missing PATH", NoCheck},
     {"check-written", 1, 1, "check-written PATH", NoCheck},
+    // The current part.
+    {"part-new", 0, 0, "part-new", NoCheck},
+    {"part-load", 1, 1, "part-load PATH", NoCheck},
+    {"part-save", 1, 1, "part-save PATH", NoCheck},
+    {"level-show", 2, 2, "level-show LEVEL yes|no", LevelYesNo},
+    {"plane", 2, 5, "plane TYPE VIEW [OX OY OZ]", PlaneArgs},
+    {"machine-group", 1, 9, "machine-group block SX SY SZ OX OY OZ ORIGINCODE VIEW | round D L OX OY OZ VIEW | none",
+     MachineGroupArgs},
+    {"undo", 0, 0, "undo", NoCheck},
+    {"check-entities", 1, 1, "check-entities COUNT", CountArg},
+    {"check-entity", 6, 9, "check-entity INDEX point|line|arc LEVEL X Y Z ...", EntityArgs},
+    {"check-bits", 3, 3, "check-bits INDEX MASK VALUE", BitsArgs},
+    {"check-level-visible", 2, 2, "check-level-visible LEVEL yes|no", LevelYesNo},
+    {"check-undo-depth", 1, 1, "check-undo-depth N", CountArg},
+    {"check-part-name", 1, 1, "check-part-name \"text\"", NoCheck},
     // Pictures.
-    {"screenshot", 2, 2, "screenshot ID|dialog|main FILE.png", ScreenshotTarget},
+    {"screenshot", 2, 2, "screenshot ID|dialog|main|graphics FILE.png", ScreenshotTarget},
 };
 
 const CommandSyntax* FindSyntax(const std::string& name)

@@ -19,6 +19,10 @@ struct StandardViewCase {
     p_3d inView; // the same point in the view's coordinates
 };
 
+// Short names for the test cases in test listings and failure messages.
+void PrintTo(const StandardViewCase& c, std::ostream* out) { *out << "view " << c.view; }
+
+
 // The world point (1, 2, 3) seen from each standard view.
 const StandardViewCase kStandardViews[] = {
     {VIEW_TOP, {1, 2, 3}, {1, 2, 3}},
@@ -89,6 +93,13 @@ struct RotationCase {
     double degrees;
     short expected; // a standard view, or 0: a new view
 };
+
+// Short names for the test cases in test listings and failure messages.
+void PrintTo(const RotationCase& c, std::ostream* out)
+{
+    *out << "view " << c.start << " about axis " << c.axis << " by " << c.degrees;
+}
+
 
 const RotationCase kRotations[] = {
     {VIEW_TOP, 2, 360, VIEW_TOP},

@@ -97,3 +97,42 @@ TEST(ScenarioReport, WriteFailsInAMissingFolder)
     auto text = path.u8string();
     EXPECT_THROW(report.Write(std::string(text.begin(), text.end())), std::runtime_error);
 }
+
+TEST(ScenarioReport, HasNoPartSectionWithoutAPart)
+{
+    ScenarioReport report;
+    json j = json::parse(report.ToJson());
+    EXPECT_FALSE(j.contains("part"));
+}
+
+TEST(ScenarioReport, ShowsThePartsEntitiesLevelsAndUndoDepth)
+{
+    ScenarioReport report;
+    report.part.present = true;
+    report.part.name = "C:\\parts\\workpiece.kpart";
+    report.part.entities.push_back({"line", 1, 3, 9, {10, -20, 0, 170, -20, 0}, 0, 0x401});
+    report.part.entities.push_back({"arc", 5, 7, 10, {25, 25, 0, 6, 0, 360}, 8, 0x5});
+    report.part.levels.push_back({1, true, "Workpiece"});
+    report.part.levels.push_back({10, false, ""});
+    report.part.undoDepth = 2;
+    report.part.hostCommands = {"Mastercam DynamicXform"};
+
+    json j = json::parse(report.ToJson());
+    const json& part = j["part"];
+    EXPECT_EQ(part["name"], "C:\\parts\\workpiece.kpart");
+    ASSERT_EQ(part["entities"].size(), 2u);
+    EXPECT_EQ(part["entities"][0]["kind"], "line");
+    EXPECT_EQ(part["entities"][0]["level"], 1);
+    EXPECT_EQ(part["entities"][0]["colour"], 3);
+    EXPECT_EQ(part["entities"][0]["id"], 9);
+    EXPECT_EQ(part["entities"][0]["coordinates"], json({10.0, -20.0, 0.0, 170.0, -20.0, 0.0}));
+    EXPECT_EQ(part["entities"][0]["bits"], "0x00000401");
+    EXPECT_FALSE(part["entities"][0].contains("view"));
+    EXPECT_EQ(part["entities"][1]["view"], 8);
+    EXPECT_EQ(part["entities"][1]["bits"], "0x00000005");
+    EXPECT_EQ(part["levels"][1]["level"], 10);
+    EXPECT_EQ(part["levels"][1]["visible"], false);
+    EXPECT_EQ(part["levels"][0]["name"], "Workpiece");
+    EXPECT_EQ(part["undoDepth"], 2);
+    EXPECT_EQ(part["hostCommands"][0], "Mastercam DynamicXform");
+}

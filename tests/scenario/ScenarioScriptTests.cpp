@@ -135,6 +135,7 @@ TEST(ParseScript, ChecksKeywords)
     EXPECT_NE(ParseError("run \"Rig drop\"\n"), "");
     EXPECT_NE(ParseError("screenshot window x.png\n"), "");
     EXPECT_EQ(ParseError("screenshot dialog x.png\nscreenshot main y.png\nscreenshot 1001 z.png\n"), "");
+    EXPECT_EQ(ParseError("screenshot graphics g.png\n"), "");
 }
 
 TEST(ParseScript, ChecksAnswers)
@@ -227,5 +228,154 @@ TEST(CommandNames, ListsTheLanguage)
     auto names = CommandNames();
     for (const char* name : {"run", "click", "type", "select", "key", "answer", "check-text", "screenshot", "watch-folder",
                              "check-written", "library-folder"})
+        EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
+}
+
+// --- the commands on the host's current part ----------------------------------------
+
+TEST(ParseScript, AcceptsThePartCommands)
+{
+    EXPECT_EQ(ParseError("part-new\n"
+                         "part-load \"C:\\parts\\vice.kpart\"\n"
+                         "part-save out/merged.kpart\n"
+                         "level-show 10 yes\n"
+                         "level-show -3 no\n"
+                         "plane 3 1\n"
+                         "plane wcs 7 10 -20.5 1e-3\n"
+                         "plane gview 2\n"
+                         "machine-group block 100 60 20 0 0 0 5 1\n"
+                         "machine-group round 40 80 0 0 -1.5 2\n"
+                         "machine-group none\n"
+                         "undo\n"
+                         "check-entities 28\n"
+                         "check-entity 8 line 1 10 -20 0 170 -20 0\n"
+                         "check-entity 13 point 1 90 20 30\n"
+                         "check-entity 12 arc 1 90 20 0 10 0 360\n"
+                         "check-bits 0 0xFFFF 0x401\n"
+                         "check-bits 3 1028 1024\n"
+                         "check-level-visible 10 no\n"
+                         "check-undo-depth 0\n"
+                         "check-part-name \"C:\\parts\\vice.kpart\"\n"),
+              "");
+}
+
+TEST(ParseScript, ChecksThePartCommandsArguments)
+{
+    EXPECT_EQ(ParseError("level-show ten yes\n"), "scenario t.scn:1: level-show: expected a level number, not ten");
+    EXPECT_EQ(ParseError("level-show 10 maybe\n"), "scenario t.scn:1: level-show: expected yes or no, not maybe");
+    EXPECT_EQ(ParseError("check-level-visible 99999999999 yes\n"),
+              "scenario t.scn:1: check-level-visible: expected a level number, not 99999999999");
+    EXPECT_NE(ParseError("plane 4 1\n"), "");
+    EXPECT_NE(ParseError("plane top 1\n"), "");
+    EXPECT_NE(ParseError("plane 3 0\n"), "");
+    EXPECT_EQ(ParseError("plane 3 1 10 20\n"),
+              "scenario t.scn:1: plane: plane takes TYPE VIEW and, optionally, the origin OX OY OZ");
+    EXPECT_EQ(ParseError("plane 3 1 10 x 0\n"), "scenario t.scn:1: plane: expected a number, not x");
+    EXPECT_NE(ParseError("plane 3 1 0x10 0 0\n"), "");
+    EXPECT_NE(ParseError("plane 3 1 inf 0 0\n"), "");
+}
+
+TEST(ParseScript, ChecksTheMachineGroupArguments)
+{
+    EXPECT_EQ(ParseError("machine-group block 100 60 20 0 0 0 5\n"),
+              "scenario t.scn:1: machine-group: usage: machine-group block SX SY SZ OX OY OZ ORIGINCODE VIEW");
+    EXPECT_EQ(ParseError("machine-group block 100 60 20 0 0 0 70000 1\n"),
+              "scenario t.scn:1: machine-group: expected an origin position code (0 to 8), not 70000");
+    EXPECT_EQ(ParseError("machine-group block 100 60 20 0 0 0 1 0\n"),
+              "scenario t.scn:1: machine-group: expected a view number (1 or more), not 0");
+    EXPECT_EQ(ParseError("machine-group round 40 80 0 0 0\n"),
+              "scenario t.scn:1: machine-group: usage: machine-group round DIAMETER LENGTH OX OY OZ VIEW");
+    EXPECT_NE(ParseError("machine-group round 40 eighty 0 0 0 1\n"), "");
+    EXPECT_EQ(ParseError("machine-group none 1\n"), "scenario t.scn:1: machine-group: machine-group none takes nothing more");
+    EXPECT_EQ(ParseError("machine-group cone 1\n"), "scenario t.scn:1: machine-group: expected block, round or none, not cone");
+    EXPECT_NE(ParseError("machine-group \"none\"\n"), "");
+}
+
+TEST(ParseScript, ChecksTheEntityChecks)
+{
+    EXPECT_EQ(ParseError("check-entity 0 line 1 0 0 0\n"),
+              "scenario t.scn:1: check-entity: check-entity INDEX line LEVEL takes 6 numbers (X1 Y1 Z1 X2 Y2 Z2)");
+    EXPECT_EQ(ParseError("check-entity 0 point 1 0 0 0 1 2 3\n"),
+              "scenario t.scn:1: check-entity: check-entity INDEX point LEVEL takes 3 numbers (X Y Z)");
+    EXPECT_EQ(ParseError("check-entity 0 circle 1 0 0 0\n"),
+              "scenario t.scn:1: check-entity: expected point, line or arc, not circle");
+    EXPECT_EQ(ParseError("check-entity -1 point 1 0 0 0\n"),
+              "scenario t.scn:1: check-entity: expected an entity index (0 or more), not -1");
+    EXPECT_EQ(ParseError("check-entity 0 point one 0 0 0\n"), "scenario t.scn:1: check-entity: expected a level number, not one");
+    EXPECT_EQ(ParseError("check-entity 0 point 1 0 y 0\n"), "scenario t.scn:1: check-entity: expected a number, not y");
+    EXPECT_NE(ParseError("check-entities -1\n"), "");
+    EXPECT_NE(ParseError("check-undo-depth many\n"), "");
+    EXPECT_EQ(ParseError("check-bits 0 0x1FFFFFFFF 0\n"),
+              "scenario t.scn:1: check-bits: expected a bit value (decimal or 0x hexadecimal, 32 bits), not 0x1FFFFFFFF");
+    EXPECT_NE(ParseError("check-bits 0 4\n"), "");
+    EXPECT_NE(ParseError("part-load\n"), "");
+    EXPECT_NE(ParseError("undo 1\n"), "");
+}
+
+TEST(ParseScript, ChecksTheAnswersOfThePartsPrompts)
+{
+    EXPECT_EQ(ParseError("answer select-geometry levels 1 2 3\n"
+                         "answer select-geometry entities 0 4 5\n"
+                         "answer select-geometry entities\n"
+                         "answer select-geometry levels -2\n"
+                         "answer select-geometry cancel\n"
+                         "answer pick-point 1 -2.5 3e2\n"
+                         "answer pick-point cancel\n"
+                         "answer open-part \"C:\\parts\\vice.kpart\"\n"
+                         "answer open-part cancel\n"
+                         "answer dynamic-xform 5 0 0\n"
+                         "answer dynamic-xform cancel\n"),
+              "");
+    EXPECT_EQ(ParseError("answer select-geometry 1 2\n"),
+              "scenario t.scn:1: answer: answer select-geometry takes levels N ..., entities INDEX ... or cancel");
+    EXPECT_EQ(ParseError("answer select-geometry entities 0 -1\n"),
+              "scenario t.scn:1: answer: answer select-geometry entities: expected an entity index (0 or more), not -1");
+    EXPECT_EQ(ParseError("answer select-geometry levels one\n"),
+              "scenario t.scn:1: answer: answer select-geometry levels: expected a level number, not one");
+    EXPECT_NE(ParseError("answer select-geometry \"levels\" 1\n"), "");
+    EXPECT_EQ(ParseError("answer pick-point 1 2\n"), "scenario t.scn:1: answer: answer pick-point takes X Y Z or cancel");
+    EXPECT_EQ(ParseError("answer dynamic-xform 1 2 zed\n"), "scenario t.scn:1: answer: answer dynamic-xform: expected a number, not zed");
+    EXPECT_NE(ParseError("answer pick-point \"cancel\"\n"), "");
+    EXPECT_NE(ParseError("answer open-part\n"), "");
+    EXPECT_NE(ParseError("answer open-part a b\n"), "");
+    EXPECT_NE(ParseError("answer open-part \"\"\n"), "");
+    // The older kinds keep their number of arguments.
+    EXPECT_NE(ParseError("answer message-box yes no\n"), "");
+    EXPECT_NE(ParseError("answer prompt point 1 2\n"), "");
+}
+
+TEST(Numbers, ParseRealTakesDecimalsOnly)
+{
+    EXPECT_EQ(ParseReal("12"), 12.0);
+    EXPECT_EQ(ParseReal("-0.5"), -0.5);
+    EXPECT_EQ(ParseReal("1e-7"), 1e-7);
+    EXPECT_FALSE(ParseReal(""));
+    EXPECT_FALSE(ParseReal("+1"));
+    EXPECT_FALSE(ParseReal("1.5mm"));
+    EXPECT_FALSE(ParseReal("0x10"));
+    EXPECT_FALSE(ParseReal("nan"));
+    EXPECT_FALSE(ParseReal("inf"));
+    EXPECT_FALSE(ParseReal("1e999"));
+}
+
+TEST(Numbers, ParsePlaneTypeTakesNumbersAndNames)
+{
+    EXPECT_EQ(ParsePlaneType("0"), 0);
+    EXPECT_EQ(ParsePlaneType("gview"), 0);
+    EXPECT_EQ(ParsePlaneType("tplane"), 1);
+    EXPECT_EQ(ParsePlaneType("cplane"), 2);
+    EXPECT_EQ(ParsePlaneType("3"), 3);
+    EXPECT_EQ(ParsePlaneType("wcs"), 3);
+    EXPECT_FALSE(ParsePlaneType("4"));
+    EXPECT_FALSE(ParsePlaneType("-1"));
+    EXPECT_FALSE(ParsePlaneType("WCS"));
+}
+
+TEST(CommandNames, ListsThePartCommands)
+{
+    auto names = CommandNames();
+    for (const char* name : {"part-new", "part-load", "part-save", "level-show", "plane", "machine-group", "undo",
+                             "check-entities", "check-entity", "check-bits", "check-level-visible", "check-undo-depth",
+                             "check-part-name"})
         EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
 }

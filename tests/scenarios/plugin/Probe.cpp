@@ -1,17 +1,21 @@
 // A plug-in of the tests' own for the scenario runner: a dialog with a list
 // box, a list view, a check box, an edit, a context menu and buttons that ask
-// the host's questions and the framework's file prompt, run in the host's
-// event loop as the real plug-ins run theirs. The status line shows what the
+// the host's questions and the framework's file prompt, and buttons that call
+// the host's part operations with the plug-ins' own arguments, run in the
+// host's event loop as the real plug-ins run theirs. The status line shows what the
 // dialog was told, for the scenarios to check.
 #include <windows.h>
 #include <commctrl.h>
 #include <shlobj.h>
 
 #include <cstdio>
+#include <cwchar>
 #include <string>
+#include <vector>
 
 #include "frame/FrameMessages.h"
 #include "frame/host/HostEvents.h"
+#include "frame/host/HostPart.h"
 #include "frame/host/HostUi.h"
 #include "framework/PromptSeam.h"
 #include "ProbeIds.h"
@@ -86,6 +90,146 @@ void Save(HWND dialog)
     Status(dialog, std::wstring(L"saved ") + answer.text.GetString());
 }
 
+std::wstring Num(double value)
+{
+    wchar_t text[32];
+    std::swprintf(text, 32, L"%g", value);
+    return text;
+}
+
+std::wstring EditText(HWND dialog)
+{
+    wchar_t text[MAX_PATH] = {};
+    GetDlgItemTextW(dialog, IDC_PROBE_EDIT, text, MAX_PATH);
+    return text;
+}
+
+// Merges the part file named in the edit and moves the merged geometry of one
+// component (levels 1 and 10) from the origin to the work coordinate system's
+// origin, in one undo transaction, with the calls and arguments of the merge
+// plug-in. With the check box on, the placement view is the active plane's
+// turned a quarter about Z.
+void Merge(HWND dialog)
+{
+    const std::wstring path = EditText(dialog);
+    UndoTransStart();
+    set_clr_sel_bits_all(1024, 4, 4, 1, 0x19058F, false, false);
+    const bool merged = DoFileOpen(path.c_str(), true, false, 2, true, nullptr, nullptr);
+    short view = 0;
+    if (merged) {
+        const int levels[] = {1, 10};
+        const Plane wcs = Planes.GetActivePlane(3);
+        view = wcs.GetShortViewNo(true);
+        if (IsDlgButtonChecked(dialog, IDC_PROBE_CHECK)) {
+            Matrix33 turned = wcs.GetMatrix();
+            turned.RotateAboutAxis(2, 1 * 90.0);
+            view = turned.GetViewNo(true);
+        }
+        for (int level : levels) set_level_visible(level, true);
+        sel_mask_type mask;
+        mask.Clear();
+        mask.useLevels = true;
+        for (int level : levels) mask.levelMask.Add(level);
+        if (mask.levelMask.GetSize() > 0) set_clr_sel_bits_all_sm(4, 0, 0, 1, mask, false, false);
+        set_clr_sel_bits_all(0, 4, 0, 1024, 0x19058F, false, false);
+        const p_3d source{0, 0, 0};
+        const p_3d target = wcs.GetOriginInWorldCoordinates();
+        bool result = false;
+        translate_silent(nullptr, true, 0, source, target, 1, view, &result);
+        set_clr_sel_bits_all(0, 12, 12, 4, 0x19058F, false, false);
+        rebuild_graphics();
+    }
+    UndoTransCommit();
+    Status(dialog, merged ? L"merge 1 view " + std::to_wstring(view) : L"merge 0");
+}
+
+// As the authoring plug-in captures a component: select, then collect the
+// levels of the selected entities in database order.
+void Select(HWND dialog)
+{
+    bool ok = false;
+    const int result = select_ents(L"Select the component's geometry", 0x1F1FFF, &ok, 0, nullptr, nullptr, true);
+    if (result != 0 || !ok) {
+        clearprompt();
+        return Status(dialog, L"select: cancelled");
+    }
+    DB_LIST_ENT* iterator = db_start;
+    DB_LIST_ENT* previous = nullptr;
+    ent entity{};
+    std::vector<int> levels;
+    std::wstring ids;
+    for (;;) {
+        get_ent(&iterator, &previous, &entity, 4, 0x1F1FFF, &ok);
+        if (!ok) break;
+        ids += L" " + std::to_wstring(entity.ent_idn);
+        bool known = false;
+        for (int level : levels) known = known || level == entity.level;
+        if (!known) levels.push_back(entity.level);
+    }
+    clearprompt();
+    std::wstring text = L"levels";
+    for (int level : levels) text += L" " + std::to_wstring(level);
+    Status(dialog, text + L"; ids" + ids);
+}
+
+void PickPoint(HWND dialog)
+{
+    unsigned char how = 0;
+    p_3d point{};
+    bool ok = false;
+    point_proc(L"Pick the component's point", &how, &point, &ok);
+    clear_repaint_pts();
+    if (!ok) return Status(dialog, L"point: cancelled");
+    Status(dialog, L"point " + Num(point.x) + L" " + Num(point.y) + L" " + Num(point.z) + L" how " + std::to_wstring(how));
+}
+
+// As the merge plug-in starts the dynamic transform of the merged geometry.
+void DynamicTransform(HWND dialog)
+{
+    set_clr_sel_bits_all(4, 0, 0, 1, 0x19058F, false, false);
+    set_clr_sel_bits_all(0, 4, 0, 1024, 0x19058F, false, false);
+    CWnd* window = CWnd::FromHandle(dialog);
+    AfxSuspendThisWindow(window, 0, 6, nullptr);
+    const bool ran = run_FT_command(L"Mastercam", L"DynamicXform");
+    AfxResumeThisWindow(window, 9);
+    Status(dialog, ran ? L"xform 1" : L"xform 0");
+}
+
+// As the authoring plug-in opens a part: the host's chooser from the folder in
+// the edit, then the path into geo_filename.
+void Open(HWND dialog)
+{
+    CString path(EditText(dialog).c_str());
+    const int result = OpenFile(path, CWnd::FromHandle(dialog), false);
+    if (result == 1) {
+        wcscpy_s(geo_filename, 260, path.GetString());
+        UpdateCurrentPartName();
+    }
+    Status(dialog, L"open " + std::to_wstring(result) + (result == 1 ? L" " + std::wstring(path.GetString()) : L""));
+}
+
+void Group(HWND dialog)
+{
+    const op_group* group = GroupsMachineGroup(nullptr);
+    if (!group) return Status(dialog, L"group none");
+    const StockInfo stock = group->stock;
+    Status(dialog, L"group view " + std::to_wstring(group->viewNo) + L" stock " + std::to_wstring(group->hasStock) +
+                       L" shape " + std::to_wstring(stock.shape) + L" size " + Num(stock.size[0]) + L" " +
+                       Num(stock.size[1]) + L" " + Num(stock.size[2]) + L" origin " + Num(stock.origin.x) + L" " +
+                       Num(stock.origin.y) + L" " + Num(stock.origin.z) + L" code " +
+                       std::to_wstring(stock.originPosition) + L" view " + std::to_wstring(stock.view));
+}
+
+// Runs a button's action; nothing it throws leaves the dialog procedure.
+void Guarded(HWND dialog, void (*action)(HWND))
+{
+    try {
+        action(dialog);
+    } catch (...) {
+        SetDlgItemTextW(dialog, IDC_PROBE_STATUS, L"error");
+    }
+}
+
 INT_PTR CALLBACK ProbeProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
@@ -129,6 +273,12 @@ INT_PTR CALLBACK ProbeProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
             Status(dialog, path);
             return TRUE;
         }
+        case IDC_PROBE_MERGE: Guarded(dialog, Merge); return TRUE;
+        case IDC_PROBE_SELECT: Guarded(dialog, Select); return TRUE;
+        case IDC_PROBE_POINT: Guarded(dialog, PickPoint); return TRUE;
+        case IDC_PROBE_XFORM: Guarded(dialog, DynamicTransform); return TRUE;
+        case IDC_PROBE_OPEN: Guarded(dialog, Open); return TRUE;
+        case IDC_PROBE_GROUP: Guarded(dialog, Group); return TRUE;
         case ID_PROBE_RENAME: Status(dialog, L"menu rename"); return TRUE;
         case ID_PROBE_DELETE: Status(dialog, L"menu delete"); return TRUE;
         default: break;

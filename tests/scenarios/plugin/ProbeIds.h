@@ -10,3 +10,10 @@
 #define IDC_PROBE_EDIT 1008
 #define ID_PROBE_RENAME 501
 #define ID_PROBE_DELETE 502
+// The host's part operations, with the plug-ins' own arguments.
+#define IDC_PROBE_MERGE 1009
+#define IDC_PROBE_SELECT 1010
+#define IDC_PROBE_POINT 1011
+#define IDC_PROBE_XFORM 1012
+#define IDC_PROBE_OPEN 1013
+#define IDC_PROBE_GROUP 1014
