@@ -76,6 +76,9 @@ void ModelessDialog::FillFixtureList()
     const CString pattern = GetFixtureSearchPattern();
     HANDLE search = ::FindFirstFileW(pattern, &found);
     if (search == INVALID_HANDLE_VALUE) return;
+    // Without redrawing, the list box does not work out its scroll bar after
+    // every one of thousands of entries.
+    m_fixtureList.SendMessage(WM_SETREDRAW, FALSE, 0);
     do {
         // Every match is listed, folders whose names end in .smk included.
         ::PathStripPathW(found.cFileName);
@@ -83,6 +86,8 @@ void ModelessDialog::FillFixtureList()
         m_fixtureList.AddString(found.cFileName);
     } while (::FindNextFileW(search, &found));
     ::FindClose(search);
+    m_fixtureList.SendMessage(WM_SETREDRAW, TRUE, 0);
+    m_fixtureList.Invalidate();
 }
 
 void ModelessDialog::OnSelectFixture()
