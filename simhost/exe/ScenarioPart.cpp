@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "frame/host/HostGraphics.h"
 #include "simhost/HostPartControl.h"
 #include "simhost/exe/WinText.h"
 #include "simhost/part/HostPart.h"
@@ -134,6 +135,8 @@ bool ExecutePartCommand(const Command& c, const PartCommandContext& context)
         MakeFolders(FolderOf(path));
         if (!CurrentPart().Save(CString(path.c_str())))
             context.fail("expected to save the part to \"" + Narrow(path) + "\", but it could not be written");
+    } else if (n == "view-fit") {
+        fit();
     } else if (n == "level-show") {
         CurrentPart().SetLevelVisible(static_cast<int>(Integer(c, 0)), *scenario::ParseYesNo(c.Arg(1)));
     } else if (n == "plane") {

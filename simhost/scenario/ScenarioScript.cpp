@@ -458,6 +458,7 @@ const CommandSyntax kCommands[] = {
     {"machine-group", 1, 9, "machine-group block SX SY SZ OX OY OZ ORIGINCODE VIEW | round D L OX OY OZ VIEW | none",
      MachineGroupArgs},
     {"undo", 0, 0, "undo", NoCheck},
+    {"view-fit", 0, 0, "view-fit", NoCheck},
     {"check-entities", 1, 1, "check-entities COUNT", CountArg},
     {"check-entity", 6, 9, "check-entity INDEX point|line|arc LEVEL X Y Z ...", EntityArgs},
     {"check-bits", 3, 3, "check-bits INDEX MASK VALUE", BitsArgs},

@@ -136,6 +136,8 @@ TEST(ParseScript, ChecksKeywords)
     EXPECT_NE(ParseError("screenshot window x.png\n"), "");
     EXPECT_EQ(ParseError("screenshot dialog x.png\nscreenshot main y.png\nscreenshot 1001 z.png\n"), "");
     EXPECT_EQ(ParseError("screenshot graphics g.png\n"), "");
+    EXPECT_EQ(ParseError("view-fit\n"), "");
+    EXPECT_NE(ParseError("view-fit 2\n"), "");
 }
 
 TEST(ParseScript, ChecksAnswers)
