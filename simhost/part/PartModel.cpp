@@ -435,10 +435,12 @@ bool Part::SetPlaneOrigin(int type, const p_3d& origin)
 
 // --- transforms ---------------------------------------------------------------
 
-void Part::Move(std::size_t position, double dx, double dy, double dz)
+namespace {
+
+// Moves an entity's defining points: the point, the line's two ends, or the
+// arc's centre.
+void Shift(Entity& e, double dx, double dy, double dz)
 {
-    Entity& e = m_entities[position];
-    m_open->moved.emplace_back(position, e);
     e.a[0] += dx;
     e.a[1] += dy;
     e.a[2] += dz;
@@ -449,86 +451,82 @@ void Part::Move(std::size_t position, double dx, double dy, double dz)
     }
 }
 
-std::size_t Part::TranslateSelected(const p_3d& from, const p_3d& to, int times, short view)
+} // namespace
+
+template <class Body>
+std::size_t Part::InOwnUndoStep(Body body)
 {
     const bool own = m_depth == 0;
     if (own) UndoTransStart();
-    m_lastTranslateView = view;
-    const double dx = (to.x - from.x) * times;
-    const double dy = (to.y - from.y) * times;
-    const double dz = (to.z - from.z) * times;
-    m_open->moved.reserve(m_open->moved.size() + CountWithBits(SEL_BIT_SELECTED));
-    std::size_t moved = 0;
-    for (std::size_t i = 0; i < m_entities.size(); ++i) {
-        if ((m_entities[i].bits & SEL_BIT_SELECTED) == 0) continue;
-        Move(i, dx, dy, dz);
-        ++moved;
-    }
+    const std::size_t changed = body();
     if (own) {
-        if (moved > 0)
+        if (changed > 0)
             UndoTransCommit();
         else
             UndoTransTerminate();
     }
-    return moved;
+    return changed;
+}
+
+void Part::Move(std::size_t position, double dx, double dy, double dz)
+{
+    Entity& e = m_entities[position];
+    m_open->moved.emplace_back(position, e);
+    Shift(e, dx, dy, dz);
+}
+
+std::size_t Part::TranslateSelected(const p_3d& from, const p_3d& to, int times, short view)
+{
+    return InOwnUndoStep([&] {
+        m_lastTranslateView = view;
+        const double dx = (to.x - from.x) * times;
+        const double dy = (to.y - from.y) * times;
+        const double dz = (to.z - from.z) * times;
+        m_open->moved.reserve(m_open->moved.size() + CountWithBits(SEL_BIT_SELECTED));
+        std::size_t moved = 0;
+        for (std::size_t i = 0; i < m_entities.size(); ++i) {
+            if ((m_entities[i].bits & SEL_BIT_SELECTED) == 0) continue;
+            Move(i, dx, dy, dz);
+            ++moved;
+        }
+        return moved;
+    });
 }
 
 std::size_t Part::TranslatePositions(const std::vector<std::size_t>& positions, const p_3d& from, const p_3d& to,
                                      int times, short view)
 {
-    const bool own = m_depth == 0;
-    if (own) UndoTransStart();
-    m_lastTranslateView = view;
-    std::size_t moved = 0;
-    for (std::size_t i : positions) {
-        if (i >= m_entities.size()) continue;
-        Move(i, (to.x - from.x) * times, (to.y - from.y) * times, (to.z - from.z) * times);
-        ++moved;
-    }
-    if (own) {
-        if (moved > 0)
-            UndoTransCommit();
-        else
-            UndoTransTerminate();
-    }
-    return moved;
+    return InOwnUndoStep([&] {
+        m_lastTranslateView = view;
+        std::size_t moved = 0;
+        for (std::size_t i : positions) {
+            if (i >= m_entities.size()) continue;
+            Move(i, (to.x - from.x) * times, (to.y - from.y) * times, (to.z - from.z) * times);
+            ++moved;
+        }
+        return moved;
+    });
 }
 
 std::size_t Part::CopySelected(const p_3d& from, const p_3d& to, int copies, short view)
 {
-    const bool own = m_depth == 0;
-    if (own) UndoTransStart();
-    m_lastTranslateView = view;
-    const std::size_t count = m_entities.size();
-    std::size_t added = 0;
-    for (int k = 1; k <= copies; ++k) {
-        const double dx = (to.x - from.x) * k;
-        const double dy = (to.y - from.y) * k;
-        const double dz = (to.z - from.z) * k;
-        for (std::size_t i = 0; i < count; ++i) {
-            if ((m_entities[i].bits & SEL_BIT_SELECTED) == 0) continue;
-            Entity e = m_entities[i];
-            e.a[0] += dx;
-            e.a[1] += dy;
-            e.a[2] += dz;
-            if (e.kind == L_ID) {
-                e.b[0] += dx;
-                e.b[1] += dy;
-                e.b[2] += dz;
+    return InOwnUndoStep([&] {
+        m_lastTranslateView = view;
+        const std::size_t count = m_entities.size();
+        std::size_t added = 0;
+        for (int k = 1; k <= copies; ++k) {
+            for (std::size_t i = 0; i < count; ++i) {
+                if ((m_entities[i].bits & SEL_BIT_SELECTED) == 0) continue;
+                Entity e = m_entities[i];
+                Shift(e, (to.x - from.x) * k, (to.y - from.y) * k, (to.z - from.z) * k);
+                e.id = m_nextId++;
+                e.bits = SEL_BIT_PART;
+                m_entities.push_back(e);
+                ++added;
             }
-            e.id = m_nextId++;
-            e.bits = SEL_BIT_PART;
-            m_entities.push_back(e);
-            ++added;
         }
-    }
-    if (own) {
-        if (added > 0)
-            UndoTransCommit();
-        else
-            UndoTransTerminate();
-    }
-    return added;
+        return added;
+    });
 }
 
 // --- merging ------------------------------------------------------------------

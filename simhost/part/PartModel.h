@@ -230,6 +230,11 @@ private:
     UndoStep Snapshot() const;
     void NoteBitsChange();
     void Move(std::size_t position, double dx, double dy, double dz);
+    // Runs body, which returns how many entities it changed, inside an undo
+    // step of its own when no transaction is open; the step is kept only when
+    // something changed.
+    template <class Body>
+    std::size_t InOwnUndoStep(Body body);
     std::uint32_t Push(Entity entity);
 
     std::vector<Entity> m_entities;
