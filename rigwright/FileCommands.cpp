@@ -1,0 +1,79 @@
+// The authoring dialog's save commands (see ModelessDialog.h).
+#include "frame/ResourceScope.h"
+#include "frame/host/HostUi.h"
+#include "framework/AfxDlgs.h"
+#include "framework/CArchive.h"
+#include "framework/CFile.h"
+#include "library/LibrarySettings.h"
+#include "rigwright/ModelessDialog.h"
+#include "rigwright/res/RigwrightIds.h"
+
+namespace {
+
+// Writes the fixture file: created, or truncated when it exists. False when
+// the file cannot be opened for writing; a failure while writing is raised.
+bool WriteFixtureFile(const CString& path, Fixture& fixture)
+{
+    CFile file;
+    if (!file.Open(path, CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive)) return false;
+    CArchive archive(&file, CArchive::store, 4096);
+    fixture.Serialize(archive);
+    archive.Close();
+    file.Close();
+    return true;
+}
+
+} // namespace
+
+void ModelessDialog::OnSaveFixture() { SaveFixture(); }
+
+void ModelessDialog::OnSaveFixtureAs()
+{
+    m_askFileName = true;
+    SaveFixture();
+}
+
+void ModelessDialog::StoreDialogInFixture()
+{
+    // The controls go into a component only when one is current; the
+    // fixture's own values are written either way.
+    Component current;
+    if (m_fixture.GetComponent(CurrentComponentName(), current)) {
+        StoreControlsInComponent(current);
+        m_fixture.UpdateComponent(current);
+    } else {
+        UpdateData(TRUE);
+    }
+    m_fixture.rangeMin = m_rangeMin;
+    m_fixture.rangeMax = m_rangeMax;
+    m_fixture.zOffset = m_zOffset;
+    m_fixture.zOffsetLocked = m_zOffsetLock.GetCheck() == BST_CHECKED;
+}
+
+bool ModelessDialog::SaveFixture()
+{
+    StoreDialogInFixture();
+    CString path = GetFixtureFilePath(m_fixture.name);
+
+    if (m_askFileName) {
+        korvo::ResourceScope scope;
+        CString filter, defaultExtension;
+        AfxLoadString(IDS_FILE_FILTER, filter);
+        AfxLoadString(IDS_FIXTURE_TYPE, defaultExtension);
+        const CString setupDirectory = GetSetupDirectory();
+        CFileDialog dialog(FALSE, defaultExtension, m_fixture.name, OFN_HIDEREADONLY, filter, get_MainFrame(), 0, TRUE);
+        dialog.m_ofn.lpstrInitialDir = setupDirectory;
+        if (dialog.DoModal() != IDOK) return false;
+        m_fixture.name = dialog.GetFileTitle();
+        UpdateWindowTitle();
+        path = dialog.GetPathName();
+    }
+
+    if (!WriteFixtureFile(path, m_fixture)) {
+        message_box(L"Open file error!", L"Korvo Error", nullptr);
+        return false;
+    }
+    m_saved = true;
+    m_askFileName = false;
+    return true;
+}
