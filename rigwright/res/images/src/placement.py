@@ -15,7 +15,11 @@ Usage: placement.py OUT.svg  (prints the marker table as Markdown rows on stdout
 import sys
 
 WIDTH, HEIGHT = 200, 150
-BACKGROUND = "#F0F0F0"  # the dialog face: the radio buttons are drawn over the picture
+# A light panel with a thin frame rather than the dialog face: the face is #F0F0F0 on
+# Windows but #F5F5F5 under Wine, and a picture must be opaque (a static control shows
+# transparent pixels black), so any flat face colour would show as a faint rectangle on
+# one of them. The radio buttons are drawn transparent over the panel.
+PANEL, FRAME = "#FAFBFC", "#C3CAD3"
 
 # The block: front face A x H pixels, depth vector (DX, DY) on screen. All even, so that
 # every edge midpoint lands on a pixel centre.
@@ -88,7 +92,7 @@ def letter_path(letter, x, y):
 
 
 def svg():
-    body = [f'<rect width="{WIDTH}" height="{HEIGHT}" fill="{BACKGROUND}"/>']
+    body = [f'<rect x="0.5" y="0.5" width="{WIDTH - 1}" height="{HEIGHT - 1}" fill="{PANEL}" stroke="{FRAME}"/>']
     # Faces, lightly tinted so that the hidden edges and markers read through them.
     body.append(polygon([(0, 0, 1), (1, 0, 1), (1, 1, 1), (0, 1, 1)], FACE_TOP))
     body.append(polygon([(0, 0, 0), (1, 0, 0), (1, 0, 1), (0, 0, 1)], FACE_FRONT))
@@ -117,14 +121,38 @@ def svg():
             + "\n  ".join(body) + "\n</svg>\n")
 
 
+def mul_div(value, numerator, denominator):
+    """MapDialogRect's rounding: MulDiv, halves away from zero (values here are positive)."""
+    return (value * numerator * 2 + denominator) // (denominator * 2)
+
+
+def radio_origin(pixel, base_unit, per_unit, circle_offset):
+    """Dialog units of a radio button's left (or top) edge, relative to the picture's, that
+    put the centre of its 12-pixel circle nearest to pixel; with the pixel error."""
+    best = None
+    for units in range(0, 200):
+        edge = mul_div(units, base_unit, per_unit)
+        error = edge + circle_offset + 6 - (pixel + 0.5)
+        if best is None or abs(error) < abs(best[1]):
+            best = (units, error)
+    return best
+
+
 def main():
     with open(sys.argv[1], "w", encoding="utf-8") as out:
         out.write(svg())
-    print("| Code | Position | Centre x | Centre y |")
-    print("|---|---|---|---|")
+    print("| Code | Position | Centre (px) | Wine: radio x, y (DLU) | Windows: radio x, y (DLU) |")
+    print("|---|---|---|---|---|")
     for code, (m, name) in enumerate(zip(MARKERS, NAMES)):
         px, py = project(*m)
-        print(f"| {code} | {name} | {int(px)} | {int(py)} |")
+        cells = []
+        # Base units: Wine 7 x 13 pixels, Windows (Tahoma 8 pt, 96 dpi) 6 x 13. Wine draws
+        # the circle one pixel in from the control's left and top edges (8 x 8 DLU control).
+        for base_x, offset in ((7, 1), (6, 0.5)):
+            x, _ = radio_origin(int(px), base_x, 4, offset)
+            y, _ = radio_origin(int(py), 13, 8, 1)
+            cells.append(f"{x}, {y}")
+        print(f"| {code} | {name} | {int(px)}, {int(py)} | {cells[0]} | {cells[1]} |")
 
 
 if __name__ == "__main__":
