@@ -11,9 +11,16 @@ src=$here/src
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# icon NAME: renders src/NAME.svg to a 16x16 picture in the work folder.
+# icon NAME: renders the icon's source to a 16x16 picture in the work folder: either
+# src/NAME.svg (drawn as vectors) or src/NAME.txt (drawn pixel by pixel, for the icons
+# whose diagonals must stay crisp).
 icon() {
-    rsvg-convert -w 16 -h 16 "$src/$1.svg" -o "$work/$1.png"
+    if [ -f "$src/$1.txt" ]; then
+        python3 "$src/pixelart.py" "$src/$1.txt" "$work/$1.svg"
+        rsvg-convert -w 16 -h 16 "$work/$1.svg" -o "$work/$1.png"
+    else
+        rsvg-convert -w 16 -h 16 "$src/$1.svg" -o "$work/$1.png"
+    fi
 }
 
 # save FROM BACKGROUND TO: writes FROM over BACKGROUND ("none" keeps the transparency)
