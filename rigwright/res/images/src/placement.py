@@ -3,7 +3,7 @@
 
 The picture shows a stock block in cabinet-oblique view: the front face is drawn true
 (its edges horizontal and vertical, so they stay crisp), the depth recedes up and to the
-right at half scale. The dialog lays ten radio buttons over the markers; the marker
+right at about 34 degrees. The dialog lays ten radio buttons over the markers; the marker
 order is the placement code order:
   0 top face centre, 1 top edge front, 2 top edge right, 3 top edge back, 4 top edge left,
   5 bottom face centre, 6 bottom edge front, 7 bottom edge right, 8 bottom edge back,
@@ -126,16 +126,19 @@ def mul_div(value, numerator, denominator):
     return (value * numerator * 2 + denominator) // (denominator * 2)
 
 
-def radio_origin(pixel, base_unit, per_unit, circle_offset):
+def radio_origin(pixel, base_unit, per_unit, centre_offset):
     """Dialog units of a radio button's left (or top) edge, relative to the picture's, that
-    put the centre of its 12-pixel circle nearest to pixel; with the pixel error."""
-    best = None
-    for units in range(0, 200):
-        edge = mul_div(units, base_unit, per_unit)
-        error = edge + circle_offset + 6 - (pixel + 0.5)
-        if best is None or abs(error) < abs(best[1]):
-            best = (units, error)
-    return best
+    put the centre of its circle, centre_offset pixels in from that edge, nearest to the
+    centre of pixel."""
+    return min(range(200), key=lambda units: abs(mul_div(units, base_unit, per_unit) + centre_offset
+                                                - (pixel + 0.5)))
+
+
+# Per platform: the horizontal base unit in pixels (the vertical one is 13 on both) and
+# where the circle's centre lies in an 8 DLU high control. Wine (measured): a 12-pixel
+# circle from the control's pixel 1, so its centre is 7 pixels in both ways. Windows
+# (Tahoma 8 pt at 96 dpi, assumed): a 13-pixel circle from pixel 0, centre 6.5 pixels in.
+PLATFORMS = ((7, 7), (6, 6.5))
 
 
 def main():
@@ -144,15 +147,10 @@ def main():
     print("| Code | Position | Centre (px) | Wine: radio x, y (DLU) | Windows: radio x, y (DLU) |")
     print("|---|---|---|---|---|")
     for code, (m, name) in enumerate(zip(MARKERS, NAMES)):
-        px, py = project(*m)
-        cells = []
-        # Base units: Wine 7 x 13 pixels, Windows (Tahoma 8 pt, 96 dpi) 6 x 13. Wine draws
-        # the circle one pixel in from the control's left and top edges (8 x 8 DLU control).
-        for base_x, offset in ((7, 1), (6, 0.5)):
-            x, _ = radio_origin(int(px), base_x, 4, offset)
-            y, _ = radio_origin(int(py), 13, 8, 1)
-            cells.append(f"{x}, {y}")
-        print(f"| {code} | {name} | {int(px)}, {int(py)} | {cells[0]} | {cells[1]} |")
+        px, py = (int(c) for c in project(*m))
+        cells = [f"{radio_origin(px, base_x, 4, centre)}, {radio_origin(py, 13, 8, centre)}"
+                 for base_x, centre in PLATFORMS]
+        print(f"| {code} | {name} | {px}, {py} | {cells[0]} | {cells[1]} |")
 
 
 if __name__ == "__main__":
