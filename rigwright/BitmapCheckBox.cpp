@@ -1,7 +1,7 @@
 // The picture check box of the Z-offset lock (see BitmapCheckBox.h).
 #include "rigwright/BitmapCheckBox.h"
 
-#include "rigwright/ButtonImage.h"
+#include "framework/AfxImages.h"
 #include "rigwright/res/RigwrightIds.h"
 
 IMPLEMENT_DYNAMIC(CBitmapCheckBox, CButton)
@@ -19,8 +19,9 @@ CBitmapCheckBox::~CBitmapCheckBox()
 
 void CBitmapCheckBox::LoadBitmaps(HINSTANCE module)
 {
-    m_hBitmapUnchecked = LoadButtonImage(IDP_UNLOCKED, module);
-    m_hBitmapChecked = LoadButtonImage(IDP_LOCKED, module);
+    CPngImage image;
+    if (image.Load(IDP_UNLOCKED, module)) m_hBitmapUnchecked = image.Detach();
+    if (image.Load(IDP_LOCKED, module)) m_hBitmapChecked = image.Detach();
 }
 
 void CBitmapCheckBox::OnPaint()

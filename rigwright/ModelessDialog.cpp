@@ -12,7 +12,6 @@
 #include "frame/host/HostGraphics.h"
 #include "frame/host/HostUi.h"
 #include "framework/AfxImages.h"
-#include "rigwright/ButtonImage.h"
 #include "rigwright/HostSteps.h"
 #include "rigwright/authoring/AuthoringRules.h"
 #include "rigwright/res/RigwrightIds.h"
@@ -136,8 +135,9 @@ BOOL ModelessDialog::OnInitDialog()
 void ModelessDialog::SetButtonImage(int pngId, int buttonId)
 {
     korvo::ResourceScope scope;
-    if (HBITMAP image = LoadButtonImage(static_cast<UINT>(pngId)))
-        SendDlgItemMessage(buttonId, BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(image));
+    CPngImage image;
+    if (image.Load(static_cast<UINT>(pngId)))
+        SendDlgItemMessage(buttonId, BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(image.Detach()));
 }
 
 void ModelessDialog::TakeNameFromCurrentPart()

@@ -3,13 +3,8 @@
 // and nothing else.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdint>
-
 #include "framework/AfxImages.h"
 #include "rigwright/BitmapCheckBox.h"
-#include "rigwright/ButtonImage.h"
-#include "rigwright/res/RigwrightIds.h"
 
 namespace {
 
@@ -115,49 +110,6 @@ TEST_F(BitmapCheckBoxTest, FreesItsOwnPicturesAndNothingElse)
     }
     EXPECT_EQ(::GetObjectType(someoneElses), static_cast<DWORD>(OBJ_BITMAP));
     ::DeleteObject(someoneElses);
-}
-
-// A top-down 32-bit DIB section with the pixels (0xAARRGGBB) in one row.
-HBITMAP MakeRow(std::initializer_list<std::uint32_t> pixels, std::uint32_t*& bits)
-{
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = static_cast<LONG>(pixels.size());
-    info.bmiHeader.biHeight = -1;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* memory = nullptr;
-    HBITMAP bitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &memory, nullptr, 0);
-    bits = static_cast<std::uint32_t*>(memory);
-    std::copy(pixels.begin(), pixels.end(), bits);
-    return bitmap;
-}
-
-TEST(ButtonImage, TransparencyIsLaidOntoTheBackground)
-{
-    std::uint32_t* bits = nullptr;
-    HBITMAP bitmap = MakeRow({0x00FF0000u, 0xFF00FF00u, 0x800000FFu}, bits);
-    ASSERT_NE(bitmap, nullptr);
-    FlattenOnto(bitmap, RGB(200, 100, 50));
-    EXPECT_EQ(bits[0], 0xFFC86432u) << "a transparent pixel shows the background";
-    EXPECT_EQ(bits[1], 0xFF00FF00u) << "an opaque pixel stays";
-    EXPECT_EQ(bits[2], 0xFF643299u) << "a half-transparent pixel is blended";
-    ::DeleteObject(bitmap);
-}
-
-TEST(ButtonImage, LoadedPicturesAreOpaqueOnTheButtonFace)
-{
-    HBITMAP picture = LoadButtonImage(IDP_UNLOCKED, ExeModule());
-    ASSERT_NE(picture, nullptr);
-    DIBSECTION section{};
-    ASSERT_EQ(::GetObjectW(picture, sizeof section, &section), static_cast<int>(sizeof section));
-    // The lock pictures' top-left pixel is transparent.
-    const std::uint32_t corner = *static_cast<const std::uint32_t*>(section.dsBm.bmBits);
-    const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
-    EXPECT_EQ(corner, 0xFF000000u | (GetRValue(face) << 16) | (GetGValue(face) << 8) | GetBValue(face));
-    ::DeleteObject(picture);
-    EXPECT_EQ(LoadButtonImage(IDP_UNLOCKED, ::GetModuleHandleW(L"kernel32.dll")), nullptr);
 }
 
 } // namespace
