@@ -1,10 +1,12 @@
-#include "simhost/exe/ScenarioPart.h"
-
+// The commands on the host's current part (part-load, level-show, plane,
+// machine-group, undo, check-entity ...) and the part section of the report.
 #include <cmath>
 #include <cstdio>
 
 #include "frame/host/HostGraphics.h"
 #include "simhost/HostPartControl.h"
+#include "simhost/exe/ScenarioCommands.h"
+#include "simhost/exe/ScenarioSession.h"
 #include "simhost/exe/WinText.h"
 #include "simhost/part/HostPart.h"
 
@@ -62,18 +64,18 @@ double Real(const Command& c, size_t i)
 }
 
 // The entity at the command's index, or a failure.
-const Entity* EntityAt(const Command& c, const PartCommandContext& context)
+const Entity* EntityAt(ScenarioSession& session, const Command& c)
 {
     const Part& part = CurrentPart();
     const auto index = static_cast<unsigned long long>(Integer(c, 0));
     if (index >= part.Size()) {
-        context.fail("expected an entity " + c.Arg(0) + ", but the part has " + std::to_string(part.Size()) + " entities");
+        session.Fail("expected an entity " + c.Arg(0) + ", but the part has " + std::to_string(part.Size()) + " entities");
         return nullptr;
     }
     return &part.At(static_cast<std::size_t>(index));
 }
 
-void MachineGroup(const Command& c, const PartCommandContext& context)
+void MachineGroup(ScenarioSession& session, const Command& c)
 {
     Part& part = CurrentPart();
     if (c.Arg(0) == "none") {
@@ -83,7 +85,7 @@ void MachineGroup(const Command& c, const PartCommandContext& context)
     const bool block = c.Arg(0) == "block";
     const auto view = static_cast<short>(Integer(c, block ? 8 : 6));
     const ViewInfo* info = part.FindView(view);
-    if (!info) return context.fail("expected view " + std::to_string(view) + " for the machine group, but the part has no such view");
+    if (!info) return session.Fail("expected view " + std::to_string(view) + " for the machine group, but the part has no such view");
     op_group group;
     const std::wstring name = block ? L"Block stock" : L"Round stock";
     std::copy(name.begin(), name.end(), group.name);
@@ -105,89 +107,133 @@ void MachineGroup(const Command& c, const PartCommandContext& context)
     part.SetCurrentGroupIndex(static_cast<int>(part.Groups().size()) - 1);
 }
 
-void CheckEntity(const Command& c, const PartCommandContext& context)
+void CheckEntity(ScenarioSession& session, const Command& c)
 {
-    const Entity* e = EntityAt(c, context);
+    const Entity* e = EntityAt(session, c);
     if (!e) return;
     std::vector<double> wanted;
     for (size_t i = 3; i < c.args.size(); ++i) wanted.push_back(Real(c, i));
     std::vector<double> actual = Coordinates(*e);
     bool same = std::string(KindName(e->kind)) == c.Arg(1) && e->level == Integer(c, 2) && actual.size() == wanted.size();
     for (size_t i = 0; same && i < wanted.size(); ++i) same = std::fabs(actual[i] - wanted[i]) <= 1e-6;
-    context.check(same, "entity " + c.Arg(0) + " to be a " + c.Arg(1) + " on level " + c.Arg(2) + " at " + Numbers(wanted),
+    session.Check(same, "entity " + c.Arg(0) + " to be a " + c.Arg(1) + " on level " + c.Arg(2) + " at " + Numbers(wanted),
                   "it is a " + Describe(*e));
 }
 
+void NewPart(ScenarioSession&, const Command&)
+{
+    HostNewPart();
+}
+
+void LoadPart(ScenarioSession& session, const Command& c)
+{
+    std::wstring path = session.Path(c.Arg(0));
+    std::string error;
+    if (!HostLoadPart(path.c_str(), &error))
+        session.Fail("expected to open the part file \"" + Narrow(path) + "\", but " + error);
+}
+
+void SavePart(ScenarioSession& session, const Command& c)
+{
+    std::wstring path = session.Path(c.Arg(0));
+    MakeFolders(FolderOf(path));
+    if (!CurrentPart().Save(CString(path.c_str())))
+        session.Fail("expected to save the part to \"" + Narrow(path) + "\", but it could not be written");
+}
+
+void ShowLevel(ScenarioSession&, const Command& c)
+{
+    CurrentPart().SetLevelVisible(static_cast<int>(Integer(c, 0)), *scenario::ParseYesNo(c.Arg(1)));
+}
+
+void SetPlane(ScenarioSession& session, const Command& c)
+{
+    const int type = *scenario::ParsePlaneType(c.Arg(0));
+    const auto view = static_cast<short>(Integer(c, 1));
+    if (!CurrentPart().SetActivePlane(type, view))
+        session.Fail("expected view " + c.Arg(1) + " to become the plane of type " + c.Arg(0) +
+                     ", but the part has no such view");
+    else if (c.args.size() == 5)
+        CurrentPart().SetPlaneOrigin(type, p_3d{Real(c, 2), Real(c, 3), Real(c, 4)});
+}
+
+void UndoStep(ScenarioSession& session, const Command&)
+{
+    const Part& part = CurrentPart();
+    const bool open = part.InTransaction();
+    const std::size_t steps = part.UndoSteps();
+    session.Check(DoUndo(), "an undo step to take back",
+                  open ? "an undo transaction is open" : "there are " + std::to_string(steps) + " undo steps");
+}
+
+void ViewFit(ScenarioSession&, const Command&)
+{
+    fit();
+}
+
+void CheckEntities(ScenarioSession& session, const Command& c)
+{
+    const auto wanted = static_cast<unsigned long long>(Integer(c, 0));
+    const std::size_t actual = CurrentPart().Size();
+    session.Check(actual == wanted, "the part to hold " + c.Arg(0) + " entities", "it holds " + std::to_string(actual));
+}
+
+void CheckBits(ScenarioSession& session, const Command& c)
+{
+    if (const Entity* e = EntityAt(session, c)) {
+        const auto mask = static_cast<std::uint32_t>(Integer(c, 1));
+        const auto value = static_cast<std::uint32_t>(Integer(c, 2));
+        session.Check((e->bits & mask) == value, "the bits " + Hex(mask) + " of entity " + c.Arg(0) + " to be " + Hex(value),
+                      "its bits are " + Hex(e->bits));
+    }
+}
+
+void CheckLevelVisible(ScenarioSession& session, const Command& c)
+{
+    const int level = static_cast<int>(Integer(c, 0));
+    const bool wanted = *scenario::ParseYesNo(c.Arg(1));
+    const bool actual = CurrentPart().IsLevelVisible(level);
+    session.Check(actual == wanted, "level " + c.Arg(0) + (wanted ? " to be shown" : " to be hidden"),
+                  actual ? "it is shown" : "it is hidden");
+}
+
+void CheckUndoDepth(ScenarioSession& session, const Command& c)
+{
+    const auto wanted = static_cast<unsigned long long>(Integer(c, 0));
+    const std::size_t actual = CurrentPart().UndoSteps();
+    session.Check(actual == wanted, c.Arg(0) + " undo steps", "there are " + std::to_string(actual));
+}
+
+void CheckPartName(ScenarioSession& session, const Command& c)
+{
+    const std::wstring actual(CurrentPart().name.GetString());
+    const std::wstring wanted = Widen(c.Arg(0));
+    const bool held = actual == wanted || (!wanted.empty() && _wcsicmp(actual.c_str(), session.Path(c.Arg(0)).c_str()) == 0);
+    session.Check(held, "the part's name to be \"" + c.Arg(0) + "\"", "it is \"" + Narrow(actual) + "\"");
+}
+
+const CommandEntry kCommands[] = {
+    {"part-new", NewPart},
+    {"part-load", LoadPart},
+    {"part-save", SavePart},
+    {"level-show", ShowLevel},
+    {"plane", SetPlane},
+    {"machine-group", MachineGroup},
+    {"undo", UndoStep},
+    {"view-fit", ViewFit},
+    {"check-entities", CheckEntities},
+    {"check-entity", CheckEntity},
+    {"check-bits", CheckBits},
+    {"check-level-visible", CheckLevelVisible},
+    {"check-undo-depth", CheckUndoDepth},
+    {"check-part-name", CheckPartName},
+};
+
 } // namespace
 
-bool ExecutePartCommand(const Command& c, const PartCommandContext& context)
+std::span<const CommandEntry> PartCommands()
 {
-    const std::string& n = c.name;
-    if (n == "part-new") {
-        HostNewPart();
-    } else if (n == "part-load") {
-        std::wstring path = context.path(c.Arg(0));
-        std::string error;
-        if (!HostLoadPart(path.c_str(), &error))
-            context.fail("expected to open the part file \"" + Narrow(path) + "\", but " + error);
-    } else if (n == "part-save") {
-        std::wstring path = context.path(c.Arg(0));
-        MakeFolders(FolderOf(path));
-        if (!CurrentPart().Save(CString(path.c_str())))
-            context.fail("expected to save the part to \"" + Narrow(path) + "\", but it could not be written");
-    } else if (n == "view-fit") {
-        fit();
-    } else if (n == "level-show") {
-        CurrentPart().SetLevelVisible(static_cast<int>(Integer(c, 0)), *scenario::ParseYesNo(c.Arg(1)));
-    } else if (n == "plane") {
-        const int type = *scenario::ParsePlaneType(c.Arg(0));
-        const auto view = static_cast<short>(Integer(c, 1));
-        if (!CurrentPart().SetActivePlane(type, view))
-            context.fail("expected view " + c.Arg(1) + " to become the plane of type " + c.Arg(0) +
-                         ", but the part has no such view");
-        else if (c.args.size() == 5)
-            CurrentPart().SetPlaneOrigin(type, p_3d{Real(c, 2), Real(c, 3), Real(c, 4)});
-    } else if (n == "machine-group") {
-        MachineGroup(c, context);
-    } else if (n == "undo") {
-        const Part& part = CurrentPart();
-        const bool open = part.InTransaction();
-        const std::size_t steps = part.UndoSteps();
-        context.check(DoUndo(), "an undo step to take back",
-                      open ? "an undo transaction is open" : "there are " + std::to_string(steps) + " undo steps");
-    } else if (n == "check-entities") {
-        const auto wanted = static_cast<unsigned long long>(Integer(c, 0));
-        const std::size_t actual = CurrentPart().Size();
-        context.check(actual == wanted, "the part to hold " + c.Arg(0) + " entities", "it holds " + std::to_string(actual));
-    } else if (n == "check-entity") {
-        CheckEntity(c, context);
-    } else if (n == "check-bits") {
-        if (const Entity* e = EntityAt(c, context)) {
-            const auto mask = static_cast<std::uint32_t>(Integer(c, 1));
-            const auto value = static_cast<std::uint32_t>(Integer(c, 2));
-            context.check((e->bits & mask) == value,
-                          "the bits " + Hex(mask) + " of entity " + c.Arg(0) + " to be " + Hex(value),
-                          "its bits are " + Hex(e->bits));
-        }
-    } else if (n == "check-level-visible") {
-        const int level = static_cast<int>(Integer(c, 0));
-        const bool wanted = *scenario::ParseYesNo(c.Arg(1));
-        const bool actual = CurrentPart().IsLevelVisible(level);
-        context.check(actual == wanted, "level " + c.Arg(0) + (wanted ? " to be shown" : " to be hidden"),
-                      actual ? "it is shown" : "it is hidden");
-    } else if (n == "check-undo-depth") {
-        const auto wanted = static_cast<unsigned long long>(Integer(c, 0));
-        const std::size_t actual = CurrentPart().UndoSteps();
-        context.check(actual == wanted, c.Arg(0) + " undo steps", "there are " + std::to_string(actual));
-    } else if (n == "check-part-name") {
-        const std::wstring actual(CurrentPart().name.GetString());
-        const std::wstring wanted = Widen(c.Arg(0));
-        const bool held = actual == wanted || (!wanted.empty() && _wcsicmp(actual.c_str(), context.path(c.Arg(0)).c_str()) == 0);
-        context.check(held, "the part's name to be \"" + c.Arg(0) + "\"", "it is \"" + Narrow(actual) + "\"");
-    } else {
-        return false;
-    }
-    return true;
+    return kCommands;
 }
 
 scenario::PartRecord DescribeCurrentPart()
