@@ -317,6 +317,8 @@ void Runner::StartWatchdog() const
 int Runner::Run()
 {
     report.scenario = Narrow(m_options.scenarioPath);
+    if (CommonDocumentsRedirect::RestoreLeftBehind())
+        std::printf("simhost: an interrupted run had left Common Documents redirected; the setting before it is back\n");
     PromptAnswerer previousAnswerer;
     bool answererInstalled = false;
     try {
