@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <string>
 
+#include "simhost/scenario/CommandSpecs.h"
 #include "simhost/scenario/ScenarioScript.h"
 
 using namespace scenario;
@@ -380,4 +382,19 @@ TEST(CommandNames, ListsThePartCommands)
                              "check-entities", "check-entity", "check-bits", "check-level-visible", "check-undo-depth",
                              "check-part-name"})
         EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
+}
+
+// The table that the parser checks lines against and simhost.exe gives its
+// handlers by name: one entry a name, each usage naming its command.
+TEST(CommandSpecs, NameEachCommandOnceWithItsUsage)
+{
+    std::set<std::string> seen;
+    for (const CommandSpec& spec : CommandSpecs()) {
+        EXPECT_TRUE(seen.insert(spec.name).second) << spec.name << " is listed twice";
+        EXPECT_EQ(std::string(spec.usage).rfind(std::string(spec.name) + (spec.maxArgs ? " " : ""), 0), 0u) << spec.usage;
+        EXPECT_LE(spec.minArgs, spec.maxArgs) << spec.name;
+        EXPECT_EQ(FindCommandSpec(spec.name), &spec);
+    }
+    EXPECT_EQ(seen.size(), CommandNames().size());
+    EXPECT_EQ(FindCommandSpec("klick"), nullptr);
 }
