@@ -40,7 +40,8 @@ struct FixtureReadResult {
 };
 
 // Reads the whole fixture file at path (opened for reading with exclusive
-// sharing) into a new record. Raises only std::bad_alloc outside the read.
+// sharing) into a new record. Every failure of the read is in the result;
+// only running out of memory outside it raises std::bad_alloc.
 FixtureReadResult ReadFixtureFile(const CString& path);
 
 // Writes the record as the whole fixture file at path through WriteFileSafely:

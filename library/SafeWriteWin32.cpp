@@ -64,6 +64,14 @@ FileWriteResult WriteFileSafely(const CString& path, std::span<const std::uint8_
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
         return fail(FileWriteResult::Failure::targetIsFolder, ERROR_ACCESS_DENIED);
 
+    // A reader holding the old file with exclusive sharing keeps it: the
+    // write fails before anything is written, as a file in use. (The move
+    // below would fail as well, but only as access denied.)
+    HANDLE existing = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (existing != INVALID_HANDLE_VALUE) CloseHandle(existing);
+    else if (GetLastError() == ERROR_SHARING_VIOLATION) return fail(FileWriteResult::Failure::replace, GetLastError());
+
     // Nobody else may open the new file while it is being written.
     const std::string pid = std::to_string(GetCurrentProcessId());
     CString temporary;
@@ -84,8 +92,6 @@ FileWriteResult WriteFileSafely(const CString& path, std::span<const std::uint8_
         DeleteFileW(temporary);
         return fail(FileWriteResult::Failure::writeTemporary, error);
     }
-    // A file that another program holds open without delete sharing (a
-    // reader with exclusive sharing) cannot be replaced; the move fails.
     if (!MoveFileExW(temporary, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         error = GetLastError();
         DeleteFileW(temporary);
