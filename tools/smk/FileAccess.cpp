@@ -1,7 +1,5 @@
 #include "tools/smk/FileAccess.h"
 
-#include <algorithm>
-
 #include "framework/CString.h"
 #include "framework/TextEncoding.h"
 #include "tools/smk/SmkError.h"
