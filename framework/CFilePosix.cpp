@@ -9,11 +9,9 @@
 #include "framework/Exceptions.h"
 #include "framework/TextEncoding.h"
 
-namespace {
-
-int CauseOf(int error)
+int CFileException::OsErrorToException(long osError)
 {
-    switch (error) {
+    switch (osError) {
     case ENOENT: return CFileException::fileNotFound;
     case ENOTDIR: case ENAMETOOLONG: return CFileException::badPath;
     case EACCES: case EPERM: case EISDIR: return CFileException::accessDenied;
@@ -22,8 +20,6 @@ int CauseOf(int error)
     default: return CFileException::genericException;
     }
 }
-
-} // namespace
 
 CFile::~CFile()
 {
@@ -127,5 +123,5 @@ std::uint64_t CFile::GetLength() const
 
 void CFile::ThrowOsError(long osError) const
 {
-    throw CFileException(CauseOf(static_cast<int>(osError)), osError, m_fileName);
+    throw CFileException(CFileException::OsErrorToException(osError), osError, m_fileName);
 }

@@ -650,9 +650,9 @@ TEST_F(DialogTest, ExceptionInAHandlerIsReportedOnceAndTheWindowGoesOn)
     };
     const Case cases[] = {
         {[] { throw CArchiveException(CArchiveException::endOfFile, CString(L"C:\\fixtures\\Vice.smk"), 17); },
-         L"The fixture file C:\\fixtures\\Vice.smk is damaged or incomplete: its data ends at byte 17."},
+         L"The file C:\\fixtures\\Vice.smk is damaged or incomplete: its data ends at byte 17."},
         {[] { throw CArchiveException(CArchiveException::endOfFile, CString(), 0); },
-         L"The fixture file is damaged or incomplete: its data ends at byte 0."},
+         L"A file is damaged or incomplete: its data ends at byte 0."},
         {[] { throw CFileException(CFileException::fileNotFound, 2, CString(L"C:\\x\\a.smk")); },
          L"Korvo could not use the file C:\\x\\a.smk: it does not exist."},
         {[] { throw CFileException(CFileException::accessDenied, 5, CString(L"D:\\ro.smk")); },

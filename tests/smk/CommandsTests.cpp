@@ -61,8 +61,8 @@ TEST(DumpCommand, ReportsBadInputInOneLineNamingTheFile)
     };
     const Case cases[] = {
         {folder / "Vice.smk", "the data ends inside the value that starts at byte 87 (the file has 92 bytes)"},
-        {folder / "Folder.smk", "is a folder, not a file"},
-        {folder / "Missing.smk", "cannot read the file: "},
+        {folder / "Folder.smk", "cannot read the file: it is a folder, not a file"},
+        {folder / "Missing.smk", "cannot read the file: it does not exist"},
     };
     for (const Case& c : cases) {
         Result result = Dump(c.file);
