@@ -36,7 +36,7 @@ bool CFile::Open(PCXSTR fileName, unsigned openFlags)
     if ((openFlags & 3) == modeReadWrite) flags = O_RDWR;
     if (openFlags & modeCreate) flags |= O_CREAT | ((openFlags & modeNoTruncate) ? 0 : O_TRUNC);
 
-    int fd = ::open(ToUtf8(m_fileName).c_str(), flags | O_CLOEXEC, 0644);
+    int fd = ::open(ToNativePath(m_fileName).c_str(), flags | O_CLOEXEC, 0644);
     if (fd < 0) {
         m_lastOsError = errno;
         return false;

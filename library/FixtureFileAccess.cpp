@@ -20,7 +20,7 @@ bool IsFolder(const CString& path)
 #ifdef _WIN32
     const std::filesystem::path native(path.Str());
 #else
-    const std::filesystem::path native(ToUtf8(path));
+    const std::filesystem::path native(ToNativePath(path));
 #endif
     std::error_code ignored;
     return std::filesystem::is_directory(native, ignored);

@@ -58,7 +58,7 @@ FileWriteResult WriteFileSafely(const CString& path, std::span<const std::uint8_
         return result;
     };
 
-    const std::string target = ToUtf8(path);
+    const std::string target = ToNativePath(path);
     struct stat info {};
     if (::stat(target.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
         return fail(FileWriteResult::Failure::targetIsFolder, EISDIR);
@@ -73,7 +73,7 @@ FileWriteResult WriteFileSafely(const CString& path, std::span<const std::uint8_
     std::string temporary;
     int created = -1;
     for (int attempt = 0; attempt < kAttempts && created < 0; ++attempt) {
-        temporary = ToUtf8(TemporaryPathBeside(path, FromUtf8(pid + "-" + std::to_string(attempt))));
+        temporary = ToNativePath(TemporaryPathBeside(path, FromUtf8(pid + "-" + std::to_string(attempt))));
         created = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (created < 0 && errno != EEXIST) return fail(FileWriteResult::Failure::createTemporary, errno);
     }

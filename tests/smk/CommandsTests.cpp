@@ -1,6 +1,7 @@
 // smk dump and pack as commands: files in and out, errors as one line.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 
 #include "tests/smk/SmkTestSupport.h"
@@ -46,6 +47,28 @@ TEST(DumpCommand, PrintsTheJsonOfAFileWithAnyName)
     EXPECT_EQ(result.out, FixtureToJson(ReadStoredFixture(kFixtureAB)));
     EXPECT_EQ(result.err, "");
 }
+
+#ifndef _WIN32
+// Linux file names are bytes: a name that is not UTF-8 is read and written
+// like any other.
+TEST(DumpCommand, ReadsAndPacksFilesWhoseNamesAreNotUtf8)
+{
+    ScratchFolder folder;
+    const fs::path file = folder / fs::path(std::string("Vice \xFF\xFE old.smk"));
+    WriteBytes(file, kFixtureAB);
+    Result dumped = Dump(file);
+    ASSERT_EQ(dumped.status, kExitSuccess) << dumped.err;
+    EXPECT_EQ(dumped.out, FixtureToJson(ReadStoredFixture(kFixtureAB)));
+
+    const fs::path json = folder / "fixture.json";
+    std::ofstream(json) << dumped.out;
+    const fs::path packed = folder / fs::path(std::string("Packed \x80.smk"));
+    Result result = Pack(json, packed);
+    ASSERT_EQ(result.status, kExitSuccess) << result.err;
+    EXPECT_TRUE(fs::is_regular_file(packed));
+    EXPECT_EQ(Dump(packed).out, dumped.out);
+}
+#endif
 
 TEST(DumpCommand, ReportsBadInputInOneLineNamingTheFile)
 {

@@ -103,7 +103,7 @@ CString ToCString(const fs::path& path)
 #ifdef _WIN32
     return CString(path.wstring());
 #else
-    return FromUtf8(path.string());
+    return FromNativePath(path.string());
 #endif
 }
 

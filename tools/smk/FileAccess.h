@@ -15,6 +15,6 @@ std::string DisplayPath(const std::filesystem::path& path);
 // The whole content of a file. Raises SmkError ("cannot read the file: ...").
 std::vector<std::uint8_t> ReadWholeFile(const std::filesystem::path& path);
 
-// The name as the library's functions take it. On Linux the bytes are read as
-// UTF-8; a name that is not UTF-8 cannot be passed on.
+// The name as the library's functions take it. On Linux a name that is not
+// UTF-8 travels losslessly (FromNativePath), so every file can be opened.
 CString ToCString(const std::filesystem::path& path);
