@@ -58,11 +58,12 @@ TEST(DumpCommand, ReportsBadInputInOneLineNamingTheFile)
     struct Case {
         fs::path file;
         std::string message;
+        bool systemsReasonFollows; // the system's words for the failure end the line
     };
     const Case cases[] = {
-        {folder / "Vice.smk", "the data ends inside the value that starts at byte 87 (the file has 92 bytes)"},
-        {folder / "Folder.smk", "is a folder, not a file"},
-        {folder / "Missing.smk", "cannot read the file: "},
+        {folder / "Vice.smk", "the data ends inside the value that starts at byte 87 (the file has 92 bytes)", false},
+        {folder / "Folder.smk", "is a folder, not a file", false},
+        {folder / "Missing.smk", "cannot read the file: ", true},
     };
     for (const Case& c : cases) {
         Result result = Dump(c.file);
@@ -70,7 +71,13 @@ TEST(DumpCommand, ReportsBadInputInOneLineNamingTheFile)
         EXPECT_EQ(result.out, "");
         std::vector<std::string> lines = Lines(result.err);
         ASSERT_EQ(lines.size(), 1u) << result.err;
-        EXPECT_EQ(lines[0].rfind("smk: " + DisplayPath(c.file) + ": " + c.message, 0), 0u) << lines[0];
+        const std::string expected = "smk: " + DisplayPath(c.file) + ": " + c.message;
+        if (c.systemsReasonFollows) {
+            EXPECT_EQ(lines[0].rfind(expected, 0), 0u) << lines[0];
+            EXPECT_GT(lines[0].size(), expected.size()) << "no reason after " << lines[0];
+        } else {
+            EXPECT_EQ(lines[0], expected);
+        }
     }
 }
 
