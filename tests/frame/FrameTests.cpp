@@ -1,6 +1,7 @@
 // The plug-in frame under Wine: the version handshake, loading and unloading
-// with the resource module, ResourceScope, the host event loop, and m_main of
-// both plug-ins driven through the host's idle hook.
+// with the resource module, ResourceScope, the host event loop, m_main of
+// both plug-ins driven through the host's idle hook, and an error in a
+// plug-in's handler shown to the user.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -14,8 +15,11 @@
 #include "frame/EventLoop.h"
 #include "frame/PluginModule.h"
 #include "frame/ResourceScope.h"
+#include "framework/ErrorReport.h"
+#include "framework/Exceptions.h"
 #include "framework/PromptSeam.h"
 #include "simhost/HostControl.h"
+#include "tests/scenarios/plugin/ProbeIds.h"
 
 namespace {
 
@@ -482,7 +486,6 @@ std::function<bool(HWND)> PressEnter()
 
 constexpr int kMainResult = static_cast<int>(0x80000000u);
 constexpr int kZOffsetEdit[] = {18051, 18012}; // Rigwright, Rigdrop
-constexpr int kTestErrorButton = 29990;
 
 class PluginMain : public ::testing::TestWithParam<int> {
 protected:
@@ -566,32 +569,39 @@ TEST_P(PluginMain, EnterInTheEditMovesTheFocusAndEnterOnOkCloses)
     EXPECT_FALSE(run.timedOut);
 }
 
-TEST_P(PluginMain, AnErrorInAHandlerIsShownAndTheDialogGoesOn)
-{
-    // Only the authoring skeleton still has the button that raises an error;
-    // the merge dialog's damaged-fixture scenario covers Rigdrop.
-    if (&plugin() != &kPlugins[0]) GTEST_SKIP() << "Rigdrop: see rigdrop-damaged-fixture.scn";
-    bool openAfterError = false;
-    MainRun run = RunMain(plugin(), {Click(kTestErrorButton),
-                                     [&openAfterError](HWND dialog) {
-                                         openAfterError = ::IsWindowVisible(dialog) != FALSE;
-                                         return true;
-                                     },
-                                     Click(IDOK)});
-    EXPECT_TRUE(openAfterError);
-    EXPECT_EQ(run.stepsDone, 3u);
-    EXPECT_EQ(run.result, kMainResult);
-    EXPECT_FALSE(run.timedOut);
-    std::vector<PromptRecord> prompts = AfxGetPromptRecords();
-    ASSERT_EQ(prompts.size(), 1u);
-    EXPECT_EQ(std::wstring(prompts[0].request.caption.GetString()), L"Korvo Error");
-    EXPECT_NE(std::wstring(prompts[0].request.text.GetString()).find(L"placeholder.smk"), std::wstring::npos)
-        << "text: " << fs::path(prompts[0].request.text.GetString()).string();
-}
-
 INSTANTIATE_TEST_SUITE_P(BothPlugins, PluginMain, ::testing::Values(0, 1),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return info.param == 0 ? std::string("Rigwright") : std::string("Rigdrop");
                          });
+
+// =============================================================================
+// An error in a plug-in's handler, on the scenario tests' probe plug-in, whose
+// error button throws a damaged-file error from a framework message handler
+
+const Plugin kProbe{L"ScenarioProbe.dll", nullptr, L"Scenario probe"};
+
+TEST(PluginError, AnErrorInAHandlerIsShownAndTheDialogGoesOn)
+{
+    AfxClearPromptRecords();
+    bool openAfterError = false;
+    MainRun run = RunMain(kProbe, {Click(IDC_PROBE_ERROR),
+                                   [&openAfterError](HWND dialog) {
+                                       openAfterError = ::IsWindowVisible(dialog) != FALSE;
+                                       return true;
+                                   },
+                                   Click(IDOK)});
+    EXPECT_TRUE(openAfterError);
+    EXPECT_EQ(run.stepsDone, 3u);
+    EXPECT_EQ(run.result, kMainResult);
+    EXPECT_FALSE(run.timedOut);
+    EXPECT_EQ(PluginDialog(kProbe), nullptr) << "the dialog outlived m_main";
+    std::vector<PromptRecord> prompts = AfxGetPromptRecords();
+    ASSERT_EQ(prompts.size(), 1u);
+    EXPECT_EQ(std::wstring(prompts[0].request.caption.GetString()), L"Korvo Error");
+    const std::wstring text = prompts[0].request.text.GetString();
+    const CArchiveException thrown(CArchiveException::endOfFile, CString(L"C:\\Korvo\\probe.smk"), 12);
+    EXPECT_EQ(text, std::wstring(AfxDescribeException(thrown).GetString())) << "text: " << fs::path(text).string();
+    EXPECT_NE(text.find(L"C:\\Korvo\\probe.smk"), std::wstring::npos) << "text: " << fs::path(text).string();
+}
 
 } // namespace

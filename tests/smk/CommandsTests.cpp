@@ -93,7 +93,8 @@ TEST(DumpCommand, ReportsBadInputInOneLineNamingTheFile)
         EXPECT_EQ(result.out, "");
         std::vector<std::string> lines = Lines(result.err);
         ASSERT_EQ(lines.size(), 1u) << result.err;
-        EXPECT_EQ(lines[0].rfind("smk: " + DisplayPath(c.file) + ": " + c.message, 0), 0u) << lines[0];
+        const std::string expected = "smk: " + DisplayPath(c.file) + ": " + c.message;
+        EXPECT_EQ(lines[0], expected);
     }
 }
 
