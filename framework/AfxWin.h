@@ -111,16 +111,6 @@ protected:
     CObject& operator=(const CObject&) = default;
 };
 
-// The framework's GetSafeXxx calls work on null pointers, as callers expect.
-// The compiler assumes `this` is never null, so the pointer is laundered
-// through an empty asm statement before the test.
-template <class T>
-inline const T* AfxNullSafe(const T* p)
-{
-    asm("" : "+r"(p));
-    return p;
-}
-
 // ---------------------------------------------------------------------------
 // Small value types
 
@@ -293,7 +283,7 @@ public:
     static CDC* FromHandle(HDC hDC);
     BOOL Attach(HDC hDC);
     HDC Detach();
-    HDC GetSafeHdc() const { return AfxNullSafe(this) ? m_hDC : nullptr; }
+    HDC GetSafeHdc() const { return m_hDC; }
     operator HDC() const { return m_hDC; }
     BOOL CreateCompatibleDC(CDC* pDC);
     BOOL DeleteDC();
@@ -363,8 +353,9 @@ public:
     static CWnd* FromHandlePermanent(HWND hWnd);
     BOOL Attach(HWND hWndNew);
     HWND Detach();
-    // Also on a null pointer (GetDlgItem(missing)->GetSafeHwnd() is null).
-    HWND GetSafeHwnd() const { return AfxNullSafe(this) ? m_hWnd : nullptr; }
+    // A member read: a caller holding a pointer that may be null (GetDlgItem
+    // of a missing control, an absent parent) tests the pointer first.
+    HWND GetSafeHwnd() const { return m_hWnd; }
     operator HWND() const { return GetSafeHwnd(); }
 
     // Replaces the window's procedure by the framework's, which routes its
@@ -705,7 +696,7 @@ public:
     static CMenu* FromHandle(HMENU hMenu); // temporary wrapper, as CWnd::FromHandle
     BOOL Attach(HMENU hMenu);
     HMENU Detach();
-    HMENU GetSafeHmenu() const { return AfxNullSafe(this) ? m_hMenu : nullptr; }
+    HMENU GetSafeHmenu() const { return m_hMenu; }
     operator HMENU() const { return GetSafeHmenu(); }
 
     // From the current resource handle.

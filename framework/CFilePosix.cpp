@@ -9,11 +9,9 @@
 #include "framework/Exceptions.h"
 #include "framework/TextEncoding.h"
 
-namespace {
-
-int CauseOf(int error)
+int CFileException::OsErrorToException(long osError)
 {
-    switch (error) {
+    switch (osError) {
     case ENOENT: return CFileException::fileNotFound;
     case ENOTDIR: case ENAMETOOLONG: return CFileException::badPath;
     case EACCES: case EPERM: case EISDIR: return CFileException::accessDenied;
@@ -22,8 +20,6 @@ int CauseOf(int error)
     default: return CFileException::genericException;
     }
 }
-
-} // namespace
 
 CFile::~CFile()
 {
@@ -40,7 +36,7 @@ bool CFile::Open(PCXSTR fileName, unsigned openFlags)
     if ((openFlags & 3) == modeReadWrite) flags = O_RDWR;
     if (openFlags & modeCreate) flags |= O_CREAT | ((openFlags & modeNoTruncate) ? 0 : O_TRUNC);
 
-    int fd = ::open(ToUtf8(m_fileName).c_str(), flags | O_CLOEXEC, 0644);
+    int fd = ::open(ToNativePath(m_fileName).c_str(), flags | O_CLOEXEC, 0644);
     if (fd < 0) {
         m_lastOsError = errno;
         return false;
@@ -127,5 +123,5 @@ std::uint64_t CFile::GetLength() const
 
 void CFile::ThrowOsError(long osError) const
 {
-    throw CFileException(CauseOf(static_cast<int>(osError)), osError, m_fileName);
+    throw CFileException(CFileException::OsErrorToException(osError), osError, m_fileName);
 }

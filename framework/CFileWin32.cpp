@@ -4,21 +4,18 @@
 
 #include "framework/Exceptions.h"
 
-namespace {
-
-int CauseOf(DWORD error)
+int CFileException::OsErrorToException(long osError)
 {
-    switch (error) {
+    switch (static_cast<DWORD>(osError)) {
     case ERROR_FILE_NOT_FOUND: return CFileException::fileNotFound;
     case ERROR_PATH_NOT_FOUND: case ERROR_INVALID_NAME: return CFileException::badPath;
     case ERROR_ACCESS_DENIED: return CFileException::accessDenied;
     case ERROR_SHARING_VIOLATION: return CFileException::sharingViolation;
+    case ERROR_LOCK_VIOLATION: return CFileException::lockViolation;
     case ERROR_DISK_FULL: case ERROR_HANDLE_DISK_FULL: return CFileException::diskFull;
     default: return CFileException::genericException;
     }
 }
-
-} // namespace
 
 CFile::~CFile()
 {
@@ -112,5 +109,5 @@ std::uint64_t CFile::GetLength() const
 
 void CFile::ThrowOsError(long osError) const
 {
-    throw CFileException(CauseOf(static_cast<DWORD>(osError)), osError, m_fileName);
+    throw CFileException(CFileException::OsErrorToException(osError), osError, m_fileName);
 }

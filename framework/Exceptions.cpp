@@ -46,3 +46,19 @@ CFileException::CFileException(int cause, long osError, CString fileName)
     : CException(FileMessage(cause, osError, fileName)), m_cause(cause), m_lOsError(osError), m_strFileName(std::move(fileName))
 {
 }
+
+CString DescribeFileCause(int cause, long osError)
+{
+    switch (cause) {
+    case CFileException::fileNotFound: return WIDE("it does not exist");
+    case CFileException::badPath: return WIDE("the path is not valid");
+    case CFileException::accessDenied: return WIDE("access to it was denied");
+    case CFileException::sharingViolation:
+    case CFileException::lockViolation: return WIDE("another program is using it");
+    case CFileException::diskFull: return WIDE("the disk is full");
+    case CFileException::tooManyOpenFiles: return WIDE("too many files are open");
+    case CFileException::badSeek: return WIDE("a position in it could not be reached");
+    case CFileException::endOfFile: return WIDE("it ends too early");
+    default: return FromUtf8("reading or writing it failed (system error " + std::to_string(static_cast<unsigned long>(osError)) + ")");
+    }
+}

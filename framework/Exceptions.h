@@ -65,7 +65,15 @@ public:
 
     CFileException(int cause, long osError, CString fileName);
 
+    // The cause for an error code of the operating system (errno on Linux,
+    // GetLastError on Windows).
+    static int OsErrorToException(long osError);
+
     int m_cause;
     long m_lOsError;
     CString m_strFileName;
 };
+
+// The user's words for why a file could not be used, as the end of a sentence
+// about it: "it does not exist", "another program is using it".
+CString DescribeFileCause(int cause, long osError);

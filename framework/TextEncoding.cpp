@@ -7,7 +7,10 @@ bool IsSurrogate(char32_t unit)
     return unit >= 0xD800 && unit <= 0xDFFF;
 }
 
-std::string Encode(const CString& text, bool keepLoneSurrogates)
+// What a lone surrogate becomes in Encode.
+enum class LoneSurrogate { replace, keep, escapedByte };
+
+std::string Encode(const CString& text, LoneSurrogate lone)
 {
     std::string out;
     out.reserve(static_cast<std::size_t>(text.GetLength()));
@@ -22,12 +25,19 @@ std::string Encode(const CString& text, bool keepLoneSurrogates)
                 continue;
             }
         }
-        AppendUtf8(out, IsSurrogate(unit) && !keepLoneSurrogates ? U'\uFFFD' : unit);
+        if (lone == LoneSurrogate::escapedByte && unit >= 0xDC80 && unit <= 0xDCFF) {
+            out += static_cast<char>(unit - 0xDC00);
+            continue;
+        }
+        AppendUtf8(out, IsSurrogate(unit) && lone != LoneSurrogate::keep ? U'\uFFFD' : unit);
     }
     return out;
 }
 
-CString Decode(std::string_view text, bool allowSurrogates)
+// What a byte that starts no valid sequence becomes in Decode.
+enum class InvalidByte { replace, escape };
+
+CString Decode(std::string_view text, bool allowSurrogates, InvalidByte invalid = InvalidByte::replace)
 {
     CString::StringType out;
     out.reserve(text.size());
@@ -37,7 +47,8 @@ CString Decode(std::string_view text, bool allowSurrogates)
         if (codePoint) {
             AppendUtf16(out, *codePoint);
         } else {
-            out += static_cast<XCHAR>(0xFFFD);
+            const auto byte = static_cast<unsigned char>(text[i]);
+            out += static_cast<XCHAR>(invalid == InvalidByte::escape && byte >= 0x80 ? 0xDC00 + byte : 0xFFFD);
             ++i;
         }
     }
@@ -95,7 +106,7 @@ std::optional<char32_t> DecodeUtf8(std::string_view text, std::size_t& i, bool a
 
 std::string ToUtf8(const CString& text)
 {
-    return Encode(text, false);
+    return Encode(text, LoneSurrogate::replace);
 }
 
 CString FromUtf8(std::string_view text)
@@ -105,10 +116,20 @@ CString FromUtf8(std::string_view text)
 
 std::string ToWtf8(const CString& text)
 {
-    return Encode(text, true);
+    return Encode(text, LoneSurrogate::keep);
 }
 
 CString FromWtf8(std::string_view text)
 {
     return Decode(text, true);
+}
+
+std::string ToNativePath(const CString& path)
+{
+    return Encode(path, LoneSurrogate::escapedByte);
+}
+
+CString FromNativePath(std::string_view path)
+{
+    return Decode(path, false, InvalidByte::escape);
 }

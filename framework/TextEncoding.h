@@ -18,6 +18,13 @@ std::string ToWtf8(const CString& text);
 // Bytes that are not WTF-8 become U+FFFD.
 CString FromWtf8(std::string_view text);
 
+// File names on Linux, which are bytes and need not be UTF-8: a byte that is no
+// part of valid UTF-8 travels as the lone surrogate U+DC80..U+DCFF, so that
+// every name survives the round trip through a CString. Valid UTF-8 reads as
+// FromUtf8 does.
+std::string ToNativePath(const CString& path);
+CString FromNativePath(std::string_view path);
+
 // Narrow text in the system's ANSI code page (Windows), or Windows-1252 where
 // the platform has no such thing.
 CString FromAnsi(std::string_view bytes);

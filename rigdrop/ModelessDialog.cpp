@@ -8,9 +8,8 @@
 #include "frame/host/HostPart.h"
 #include "frame/host/HostUi.h"
 #include "framework/AfxImages.h"
-#include "framework/CArchive.h"
-#include "framework/CFile.h"
 #include "framework/ErrorReport.h"
+#include "library/FixtureFileAccess.h"
 #include "library/LibrarySettings.h"
 #include "rigdrop/res/RigdropIds.h"
 
@@ -54,8 +53,8 @@ BOOL ModelessDialog::OnInitDialog()
     FillFixtureList();
     if (m_fixtureList.GetCount() > 0) {
         m_fixtureList.SetCurSel(0);
-        // A damaged first fixture is reported in the same words as on any
-        // selection, and the dialog still comes up with the focus on the list.
+        // Whatever goes wrong with the first fixture is reported, and the
+        // dialog still comes up with the focus on the list.
         try {
             OnSelectFixture();
         } catch (...) {
@@ -117,24 +116,20 @@ void ModelessDialog::OnSelectFixture()
     const CString fixturePath = GetFixtureFilePath(baseName);
     if (!::PathFileExistsW(fixturePath)) return;
 
-    CFile file;
-    if (!file.Open(fixturePath, CFile::modeRead | CFile::shareExclusive)) {
+    FixtureReadResult read = ReadFixtureFile(fixturePath);
+    if (read.error == FixtureReadResult::Error::cannotOpen) {
         message_box(L"Open file error!", L"Korvo Error", this);
         return;
     }
-    file.SeekToBegin();
-    CArchive archive(&file, CArchive::load, 4096);
-
-    m_fixture.partName = CString();
-    m_fixture.ClearComponents();
-    m_fixture.rangeMin = 0.0;
-    m_fixture.rangeMax = 0.0;
-    // A damaged file raises the archive's error out of the read (the
-    // framework tells the user); the half-read record is then not placed.
-    m_fixtureComplete = false;
-    m_fixture.Serialize(archive);
-    archive.Close();
-    file.Close();
+    if (!read) {
+        // What was read before the read stopped becomes the record, but it is
+        // never placed; the controls keep showing the previous fixture.
+        m_fixture = std::move(*read.partlyRead);
+        m_fixtureComplete = false;
+        message_box(read.Message(), L"Korvo Error", this);
+        return;
+    }
+    m_fixture = std::move(*read.fixture);
     m_fixtureComplete = true;
 
     CString range;

@@ -125,7 +125,7 @@ BOOL CDialog::CreateIndirect(LPCDLGTEMPLATEW lpDialogTemplate, CWnd* pParentWnd,
     InitCommonControlsOnce();
     CDialog* saved = g_pDlgInit;
     g_pDlgInit = this;
-    HWND hWnd = ::CreateDialogIndirectParamW(hInst, lpDialogTemplate, pParentWnd->GetSafeHwnd(), &AfxDlgProc,
+    HWND hWnd = ::CreateDialogIndirectParamW(hInst, lpDialogTemplate, afx_internal::HwndOf(pParentWnd), &AfxDlgProc,
                                              reinterpret_cast<LPARAM>(this));
     g_pDlgInit = saved;
     return hWnd != nullptr && m_hWnd == hWnd;
@@ -232,7 +232,7 @@ BOOL CDialog::UpdateData(BOOL bSaveAndValidate)
 
 void CDialog::GotoDlgCtrl(CWnd* pWndCtrl)
 {
-    SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(pWndCtrl->GetSafeHwnd()), 1);
+    SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(afx_internal::HwndOf(pWndCtrl)), 1);
 }
 
 BOOL CDialog::PreTranslateMessage(MSG* pMsg)

@@ -18,25 +18,10 @@ AfxErrorReporter& Reporter()
 
 CString Number(std::uint64_t value) { return CString(std::to_wstring(value)); }
 
-CString FileReason(const CFileException& e)
+// The file an archive error is about, as the start of a sentence.
+CString TheFile(const CString& path)
 {
-    switch (e.m_cause) {
-    case CFileException::fileNotFound: return L"it does not exist";
-    case CFileException::badPath: return L"the path is not valid";
-    case CFileException::accessDenied: return L"access to it was denied";
-    case CFileException::sharingViolation:
-    case CFileException::lockViolation: return L"another program is using it";
-    case CFileException::diskFull: return L"the disk is full";
-    case CFileException::tooManyOpenFiles: return L"too many files are open";
-    case CFileException::badSeek: return L"a position in it could not be reached";
-    case CFileException::endOfFile: return L"it ends too early";
-    default: return CString(L"reading or writing it failed (system error ") + Number(static_cast<std::uint64_t>(e.m_lOsError)) + L")";
-    }
-}
-
-CString FixtureFile(const CString& path)
-{
-    return path.IsEmpty() ? CString(L"The fixture file") : CString(L"The fixture file ") + path;
+    return path.IsEmpty() ? CString(L"A file") : CString(L"The file ") + path;
 }
 
 } // namespace
@@ -45,13 +30,13 @@ CString AfxDescribeException(const std::exception& e)
 {
     if (auto* archive = dynamic_cast<const CArchiveException*>(&e)) {
         if (archive->m_cause == CArchiveException::endOfFile)
-            return FixtureFile(archive->m_strFileName) + L" is damaged or incomplete: its data ends at byte "
+            return TheFile(archive->m_strFileName) + L" is damaged or incomplete: its data ends at byte "
                 + Number(archive->m_offset) + L".";
-        return FixtureFile(archive->m_strFileName) + L" could not be read or written: " + FromUtf8(e.what()) + L".";
+        return TheFile(archive->m_strFileName) + L" could not be read or written: " + FromUtf8(e.what()) + L".";
     }
     if (auto* file = dynamic_cast<const CFileException*>(&e)) {
         CString which = file->m_strFileName.IsEmpty() ? CString(L"a file") : CString(L"the file ") + file->m_strFileName;
-        return CString(L"Korvo could not use ") + which + L": " + FileReason(*file) + L".";
+        return CString(L"Korvo could not use ") + which + L": " + DescribeFileCause(file->m_cause, file->m_lOsError) + L".";
     }
     if (dynamic_cast<const CMemoryException*>(&e) || dynamic_cast<const std::bad_alloc*>(&e))
         return L"Korvo ran out of memory.";

@@ -190,7 +190,7 @@ BOOL CWnd::SubclassWindow(HWND hWnd)
 
 BOOL CWnd::SubclassDlgItem(UINT nID, CWnd* pParent)
 {
-    HWND hWnd = ::GetDlgItem(pParent->GetSafeHwnd(), static_cast<int>(nID));
+    HWND hWnd = ::GetDlgItem(afx_internal::HwndOf(pParent), static_cast<int>(nID));
     return hWnd ? SubclassWindow(hWnd) : FALSE;
 }
 
@@ -208,7 +208,7 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCWSTR lpszClassName, LPCWSTR lpszWindowNa
                     CWnd* pParentWnd, UINT nID)
 {
     HWND hWnd = ::CreateWindowExW(dwExStyle, lpszClassName, lpszWindowName, dwStyle, rect.left, rect.top,
-                                  rect.right - rect.left, rect.bottom - rect.top, pParentWnd->GetSafeHwnd(),
+                                  rect.right - rect.left, rect.bottom - rect.top, afx_internal::HwndOf(pParentWnd),
                                   (dwStyle & WS_CHILD) ? reinterpret_cast<HMENU>(static_cast<UINT_PTR>(nID)) : nullptr,
                                   AfxGetInstanceHandle(), nullptr);
     return hWnd ? SubclassWindow(hWnd) : FALSE;
@@ -269,7 +269,7 @@ CWnd* CWnd::GetFocus() { return FromHandle(::GetFocus()); }
 
 BOOL CWnd::SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int cy, UINT nFlags)
 {
-    return ::SetWindowPos(m_hWnd, pWndInsertAfter->GetSafeHwnd(), x, y, cx, cy, nFlags);
+    return ::SetWindowPos(m_hWnd, afx_internal::HwndOf(pWndInsertAfter), x, y, cx, cy, nFlags);
 }
 
 BOOL CWnd::EnableToolTips(BOOL bEnable)
@@ -483,7 +483,7 @@ HDC CDC::Detach()
 BOOL CDC::CreateCompatibleDC(CDC* pDC)
 {
     if (m_hDC) return FALSE;
-    m_hDC = ::CreateCompatibleDC(pDC->GetSafeHdc());
+    m_hDC = ::CreateCompatibleDC(afx_internal::HdcOf(pDC));
     m_bOwned = m_hDC != nullptr;
     return m_bOwned;
 }
@@ -511,10 +511,10 @@ BOOL CDC::TextOut(int x, int y, const CString& text)
 
 BOOL CDC::BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, DWORD dwRop)
 {
-    return ::BitBlt(m_hDC, x, y, nWidth, nHeight, pSrcDC->GetSafeHdc(), xSrc, ySrc, dwRop);
+    return ::BitBlt(m_hDC, x, y, nWidth, nHeight, afx_internal::HdcOf(pSrcDC), xSrc, ySrc, dwRop);
 }
 
-CPaintDC::CPaintDC(CWnd* pWnd) : m_hWnd(pWnd->GetSafeHwnd())
+CPaintDC::CPaintDC(CWnd* pWnd) : m_hWnd(afx_internal::HwndOf(pWnd))
 {
     Attach(::BeginPaint(m_hWnd, &m_ps));
 }
@@ -525,7 +525,7 @@ CPaintDC::~CPaintDC()
     Detach();
 }
 
-CClientDC::CClientDC(CWnd* pWnd) : m_hWnd(pWnd->GetSafeHwnd())
+CClientDC::CClientDC(CWnd* pWnd) : m_hWnd(afx_internal::HwndOf(pWnd))
 {
     Attach(::GetDC(m_hWnd));
 }
@@ -583,5 +583,5 @@ CMenu* CMenu::GetSubMenu(int nPos) const { return FromHandle(::GetSubMenu(m_hMen
 
 BOOL CMenu::TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pWnd, LPCRECT lpRect)
 {
-    return ::TrackPopupMenu(m_hMenu, nFlags, x, y, 0, pWnd->GetSafeHwnd(), lpRect);
+    return ::TrackPopupMenu(m_hMenu, nFlags, x, y, 0, afx_internal::HwndOf(pWnd), lpRect);
 }

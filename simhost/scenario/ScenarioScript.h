@@ -2,12 +2,13 @@
 // Scenario scripts: plain text, one command a line. The language is described
 // in docs/scenarios.md; this is its parser. Text is UTF-8 here; the runner
 // turns it into wide strings where Windows wants them.
-#include <cstdint>
 #include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "simhost/scenario/ScenarioNumbers.h"
 
 namespace scenario {
 
@@ -65,15 +66,8 @@ std::string ExpandVariables(const std::string& text, const VariableLookup& looku
 // mistake, naming file and line.
 Script ParseScript(const std::string& text, const std::string& file, const VariableLookup& lookup = {});
 
-// Number forms used by commands, for the runner.
-std::optional<long long> ParseInteger(const std::string& text);   // decimal or 0x hex, optional '-'
-std::optional<uint32_t> ParseHex(const std::string& text);        // "0x80000000" or "80000000"
-std::optional<bool> ParseYesNo(const std::string& text);          // yes|no
-std::string FormatHex(uint32_t value);                            // "0x80000000"
-std::optional<double> ParseReal(const std::string& text);         // "12", "-0.5", "1e-7" (no hex, inf, nan)
-std::optional<int> ParsePlaneType(const std::string& text);       // 0 to 3, or gview|tplane|cplane|wcs
-
-// The names of all commands, in the order docs/scenarios.md lists them.
+// The names of all commands, in the order docs/scenarios.md lists them
+// (CommandSpecs.h holds the whole table).
 std::vector<std::string> CommandNames();
 
 } // namespace scenario

@@ -1,6 +1,7 @@
 // The plug-in frame under Wine: the version handshake, loading and unloading
-// with the resource module, ResourceScope, the host event loop, and m_main of
-// both plug-ins driven through the host's idle hook.
+// with the resource module, ResourceScope, the host event loop, m_main of
+// both plug-ins driven through the host's idle hook, and an error in a
+// plug-in's handler shown to the user.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -14,8 +15,11 @@
 #include "frame/EventLoop.h"
 #include "frame/PluginModule.h"
 #include "frame/ResourceScope.h"
+#include "framework/ErrorReport.h"
+#include "framework/Exceptions.h"
 #include "framework/PromptSeam.h"
 #include "simhost/HostControl.h"
+#include "tests/scenarios/plugin/ProbeIds.h"
 
 namespace {
 
@@ -572,5 +576,35 @@ INSTANTIATE_TEST_SUITE_P(BothPlugins, PluginMain, ::testing::Values(0, 1),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return info.param == 0 ? std::string("Rigwright") : std::string("Rigdrop");
                          });
+
+// =============================================================================
+// An error in a plug-in's handler, on the scenario tests' probe plug-in, whose
+// error button throws a damaged-file error from a framework message handler
+
+const Plugin kProbe{L"ScenarioProbe.dll", nullptr, L"Scenario probe"};
+
+TEST(PluginError, AnErrorInAHandlerIsShownAndTheDialogGoesOn)
+{
+    AfxClearPromptRecords();
+    bool openAfterError = false;
+    MainRun run = RunMain(kProbe, {Click(IDC_PROBE_ERROR),
+                                   [&openAfterError](HWND dialog) {
+                                       openAfterError = ::IsWindowVisible(dialog) != FALSE;
+                                       return true;
+                                   },
+                                   Click(IDOK)});
+    EXPECT_TRUE(openAfterError);
+    EXPECT_EQ(run.stepsDone, 3u);
+    EXPECT_EQ(run.result, kMainResult);
+    EXPECT_FALSE(run.timedOut);
+    EXPECT_EQ(PluginDialog(kProbe), nullptr) << "the dialog outlived m_main";
+    std::vector<PromptRecord> prompts = AfxGetPromptRecords();
+    ASSERT_EQ(prompts.size(), 1u);
+    EXPECT_EQ(std::wstring(prompts[0].request.caption.GetString()), L"Korvo Error");
+    const std::wstring text = prompts[0].request.text.GetString();
+    const CArchiveException thrown(CArchiveException::endOfFile, CString(L"C:\\Korvo\\probe.smk"), 12);
+    EXPECT_EQ(text, std::wstring(AfxDescribeException(thrown).GetString())) << "text: " << fs::path(text).string();
+    EXPECT_NE(text.find(L"C:\\Korvo\\probe.smk"), std::wstring::npos) << "text: " << fs::path(text).string();
+}
 
 } // namespace

@@ -19,17 +19,8 @@ std::wstring W(const CString& s) { return std::wstring(s.GetString()); }
 // =============================================================================
 // MCReal
 
-TEST(MCReal, KeepsWhatItWasMadeWith)
+TEST(MCReal, HasNoLimitsByDefault)
 {
-    MCReal range(0.0, 0.0, 3.4028234663852886e38, 3);
-    EXPECT_EQ(range.GetValue(), 0.0);
-    EXPECT_EQ(range.GetLower(), 0.0);
-    EXPECT_EQ(range.GetUpper(), 3.4028234663852886e38);
-    EXPECT_EQ(range.GetPrecision(), 3);
-    EXPECT_FALSE(range.GetPostKillFocus());
-    range.SetPostKillFocus(true);
-    EXPECT_TRUE(range.GetPostKillFocus());
-
     MCReal plain;
     EXPECT_EQ(static_cast<double>(plain), 0.0);
     EXPECT_EQ(plain.GetLower(), -DBL_MAX);

@@ -144,8 +144,19 @@ TEST(Archive, RemainingCountsFromWhereTheArchiveStarted)
     ar >> value;
     EXPECT_EQ(ar.GetRemaining(), 52u);
     EXPECT_NO_THROW(ar.EnsureRemaining(13, 4));
-    EXPECT_THROW(ar.EnsureRemaining(14, 4), CArchiveException);
-    EXPECT_THROW(ar.EnsureRemaining(std::numeric_limits<std::uint64_t>::max(), 2), CArchiveException);
+    struct TooMany {
+        std::uint64_t count;
+        std::uint64_t itemSize;
+    };
+    for (TooMany tooMany : {TooMany{14, 4}, TooMany{std::numeric_limits<std::uint64_t>::max(), 2}}) {
+        try {
+            ar.EnsureRemaining(tooMany.count, tooMany.itemSize);
+            ADD_FAILURE() << tooMany.count << " items of " << tooMany.itemSize << " bytes fit in 52";
+        } catch (const CArchiveException& e) {
+            EXPECT_EQ(e.m_cause, CArchiveException::endOfFile);
+            EXPECT_EQ(e.m_offset, 8u) << "where the items would have begun";
+        }
+    }
 }
 
 TEST(Archive, DestroyingAStoringArchiveWithoutCloseStillWritesItsBuffer)

@@ -145,3 +145,25 @@ TEST(Wtf8, BytesThatAreNotWtf8BecomeReplacementCharacters)
     };
     for (const Case& c : cases) EXPECT_EQ(FromWtf8(c.bytes), Units(c.units));
 }
+
+TEST(NativePath, EveryByteStringSurvivesTheRoundTrip)
+{
+    struct Case {
+        std::string bytes;
+        std::u16string units;
+    };
+    const Case cases[] = {
+        {"Vice 150.smk", u"Vice 150.smk"},
+        {"\xC3\xA4\xF0\x9F\x98\x80", u"\u00E4\xD83D\xDE00"},  // valid UTF-8 reads as UTF-8
+        {"a\xFF" "b", u"a\xDCFF" u"b"},  // a stray byte travels as a lone surrogate
+        {"\xC3", u"\xDCC3"},  // a cut sequence
+        {"\xC0\xAF", u"\xDCC0\xDCAF"},  // overlong
+        {"\xED\xA0\x80", u"\xDCED\xDCA0\xDC80"},  // an encoded surrogate is no UTF-8
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FromNativePath(c.bytes), Units(c.units)) << c.bytes;
+        EXPECT_EQ(ToNativePath(FromNativePath(c.bytes)), c.bytes);
+    }
+    // Lone surrogates that no byte stands for cannot name a Linux file.
+    EXPECT_EQ(ToNativePath(Units(u"a\xD800")), "a\xEF\xBF\xBD");
+}

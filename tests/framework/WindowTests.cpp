@@ -596,12 +596,41 @@ TEST_F(DialogTest, TemporaryWrappersForWindowsNotOurs)
     EXPECT_EQ(dlg.GetDlgItemText(IDC_TEXT, buffer, 4), 3);
     EXPECT_STREQ(buffer, L"thr");
     EXPECT_EQ(dlg.GetDlgItem(4242), nullptr);
-    EXPECT_EQ(dlg.GetDlgItem(4242)->GetSafeHwnd(), nullptr); // null-safe, as callers expect
     edit->EnableWindow(FALSE);
     EXPECT_FALSE(edit->IsWindowEnabled());
     edit->EnableWindow(TRUE);
     EXPECT_TRUE(edit->IsWindowEnabled());
     dlg.DestroyWindow();
+}
+
+// A null window or DC handed to the framework stands for none, as in the
+// Windows calls beneath: no parent, no window to go behind, the screen.
+TEST_F(DialogTest, NullWindowOrDcArgumentsStandForNone)
+{
+    CWnd popup;
+    ASSERT_TRUE(popup.CreateEx(0, L"STATIC", L"top level", WS_POPUP, CRect(0, 0, 40, 30), nullptr, 0));
+    EXPECT_EQ(::GetParent(popup.m_hWnd), nullptr);
+    EXPECT_TRUE(popup.SetWindowPos(nullptr, 5, 6, 50, 20, SWP_NOZORDER | SWP_NOACTIVATE));
+    CRect rect;
+    popup.GetWindowRect(rect);
+    EXPECT_EQ(rect.left, 5);
+    EXPECT_EQ(rect.top, 6);
+    EXPECT_EQ(rect.Width(), 50);
+    EXPECT_EQ(rect.Height(), 20);
+    CWnd control;
+    EXPECT_FALSE(control.SubclassDlgItem(IDC_TEXT, nullptr)); // no parent, so no such control
+    popup.DestroyWindow();
+
+    TestDialog dlg;
+    ASSERT_TRUE(dlg.Create(IDD_EDITS, nullptr));
+    EXPECT_EQ(::GetParent(dlg.m_hWnd), nullptr);
+    dlg.DestroyWindow();
+
+    CClientDC screen(nullptr);
+    ASSERT_NE(screen.GetSafeHdc(), nullptr);
+    CDC memory;
+    ASSERT_TRUE(memory.CreateCompatibleDC(nullptr));
+    EXPECT_TRUE(memory.BitBlt(0, 0, 1, 1, nullptr, 0, 0, BLACKNESS)); // a fill needs no source
 }
 
 class SelfDeletingDialog : public CDialog {
@@ -650,9 +679,9 @@ TEST_F(DialogTest, ExceptionInAHandlerIsReportedOnceAndTheWindowGoesOn)
     };
     const Case cases[] = {
         {[] { throw CArchiveException(CArchiveException::endOfFile, CString(L"C:\\fixtures\\Vice.smk"), 17); },
-         L"The fixture file C:\\fixtures\\Vice.smk is damaged or incomplete: its data ends at byte 17."},
+         L"The file C:\\fixtures\\Vice.smk is damaged or incomplete: its data ends at byte 17."},
         {[] { throw CArchiveException(CArchiveException::endOfFile, CString(), 0); },
-         L"The fixture file is damaged or incomplete: its data ends at byte 0."},
+         L"A file is damaged or incomplete: its data ends at byte 0."},
         {[] { throw CFileException(CFileException::fileNotFound, 2, CString(L"C:\\x\\a.smk")); },
          L"Korvo could not use the file C:\\x\\a.smk: it does not exist."},
         {[] { throw CFileException(CFileException::accessDenied, 5, CString(L"D:\\ro.smk")); },

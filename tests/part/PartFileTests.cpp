@@ -85,24 +85,26 @@ TEST(PartFileTest, WriteAndReadBack)
 struct BadFileCase {
     const char* what;
     const char* text;
-    const char* message; // part of the error
+    const char* message; // the error
 };
 
 const BadFileCase kBadFiles[] = {
-    {"empty", "", "empty"},
-    {"no header", "line 1 1 0 0 0 1 1 1\n", "line 1"},
-    {"wrong version", "korvo-part 2\n", "line 1"},
+    {"empty", "", "empty file"},
+    {"no header", "line 1 1 0 0 0 1 1 1\n", "line 1: the file must start with \"korvo-part 1\""},
+    {"wrong version", "korvo-part 2\n", "line 1: the file must start with \"korvo-part 1\""},
     {"unknown record", "korvo-part 1\ncircle 1 1 0 0 0 5\n", "line 2: unknown record"},
-    {"short line", "korvo-part 1\nline 1 1 0 0 0 1 1\n", "line 2: line"},
-    {"number with junk", "korvo-part 1\npoint 1 1 0 0 0x\n", "line 2: point"},
-    {"colour out of range", "korvo-part 1\npoint 1 256 0 0 0\n", "line 2"},
+    {"short line", "korvo-part 1\nline 1 1 0 0 0 1 1\n", "line 2: line: level colour x1 y1 z1 x2 y2 z2"},
+    {"number with junk", "korvo-part 1\npoint 1 1 0 0 0x\n", "line 2: point: level colour x y z"},
+    {"colour out of range", "korvo-part 1\npoint 1 256 0 0 0\n", "line 2: expected a level and a colour index (0 to 255)"},
     {"arc in unknown view", "korvo-part 1\narc 1 1 9 0 0 0 1 0 90\n", "line 2: arc: unknown view"},
-    {"view out of order", "korvo-part 1\nview 9 1 0 0 0 1 0 0 0 1\n", "line 2: view"},
-    {"level without state", "korvo-part 1\nlevel 3 maybe\n", "line 2: level"},
-    {"group with bad shape", "korvo-part 1\ngroup 1 cone 1 1 1 0 0 0 0 1\n", "line 2: group"},
-    {"group in unknown view", "korvo-part 1\ngroup 12 block 1 1 1 0 0 0 0 1\n", "line 2: group"},
-    {"current group missing", "korvo-part 1\ncurrent-group 1\n", "current-group"},
-    {"plane of unknown type", "korvo-part 1\nplane 4 1 0 0 0\n", "line 2: plane"},
+    {"view out of order", "korvo-part 1\nview 9 1 0 0 0 1 0 0 0 1\n", "line 2: view: views above 7 must be numbered in order"},
+    {"level without state", "korvo-part 1\nlevel 3 maybe\n", "line 2: level: number shown|hidden [name]"},
+    {"group with bad shape", "korvo-part 1\ngroup 1 cone 1 1 1 0 0 0 0 1\n",
+     "line 2: group: view shape sx sy sz ox oy oz position stock-view [name]"},
+    {"group in unknown view", "korvo-part 1\ngroup 12 block 1 1 1 0 0 0 0 1\n",
+     "line 2: group: view shape sx sy sz ox oy oz position stock-view [name]"},
+    {"current group missing", "korvo-part 1\ncurrent-group 1\n", "current-group: no such group"},
+    {"plane of unknown type", "korvo-part 1\nplane 4 1 0 0 0\n", "line 2: plane: unknown type or view"},
 };
 
 void PrintTo(const BadFileCase& c, std::ostream* os)
@@ -122,7 +124,7 @@ TEST_P(BadFileTest, RefusedAndNothingChanges)
     const Part before = part;
     std::string error;
     EXPECT_FALSE(part.Load(file, &error));
-    EXPECT_NE(error.find(GetParam().message), std::string::npos) << error;
+    EXPECT_EQ(error, GetParam().message) << error;
     EXPECT_TRUE(SameEntities(part, before));
     EXPECT_EQ(part.name, before.name);
     EXPECT_FALSE(part.Merge(file));
@@ -153,7 +155,7 @@ TEST(PartFileTest, MissingFile)
     Part part;
     std::string error;
     EXPECT_FALSE(part.Load(SamplePart("no-such.kpart"), &error));
-    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(error, "cannot open the file");
     EXPECT_EQ(part.Size(), 0u);
 }
 

@@ -3,60 +3,56 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/TextEncoding.h"
+
 namespace {
 
-bool Plain(const CString& name) { return IsPlainPartName(name); }
+struct NameCase {
+    CString name;
+    bool plain;
+    const char* why;
+};
 
-TEST(IsPlainPartName, AcceptsBaseNames)
-{
-    EXPECT_TRUE(Plain(WIDE("vice-150")));
-    EXPECT_TRUE(Plain(WIDE("Vice 150")));
-    EXPECT_TRUE(Plain(WIDE("Vice 6.5")));          // a dot inside the name is no extension to us
-    EXPECT_TRUE(Plain(WIDE("..vice")));            // starts with dots, but is no step up
-    EXPECT_TRUE(Plain(WIDE("vice..")));
-    EXPECT_TRUE(Plain(WIDE("...")));
-    EXPECT_TRUE(Plain(WIDE("Spannpratze \u00fc\u00df")));
-    EXPECT_TRUE(Plain(WIDE(" x ")));
-}
+const NameCase kNames[] = {
+    // Base names.
+    {WIDE("vice-150"), true, "a base name"},
+    {WIDE("Vice 150"), true, "a blank inside"},
+    {WIDE("Vice 6.5"), true, "a dot inside the name is no extension to us"},
+    {WIDE("..vice"), true, "starts with dots, but is no step up"},
+    {WIDE("vice.."), true, "ends with dots"},
+    {WIDE("..."), true, "three dots are a name"},
+    {WIDE("Spannpratze \u00fc\u00df"), true, "letters beyond ASCII"},
+    {WIDE(" x "), true, "blanks around"},
+    // The empty name, the folder and its parent.
+    {CString(), false, "empty"},
+    {WIDE("."), false, "the folder itself"},
+    {WIDE(".."), false, "the parent folder"},
+    // Folder steps.
+    {WIDE("..\\vice"), false, "up and down again"},
+    {WIDE("../vice"), false, "up, with a slash"},
+    {WIDE("sub\\vice"), false, "into a subfolder"},
+    {WIDE("sub/vice"), false, "into a subfolder, with a slash"},
+    {WIDE("vice\\"), false, "a trailing backslash"},
+    {WIDE("vice/"), false, "a trailing slash"},
+    // Absolute paths.
+    {WIDE("\\vice"), false, "the root of the current drive"},
+    {WIDE("/tmp/vice"), false, "a Linux path"},
+    {WIDE("C:\\parts\\vice"), false, "a full path"},
+    {WIDE("C:vice"), false, "relative to drive C's current folder"},
+    {WIDE("\\\\server\\share\\vice"), false, "a network share"},
+    {WIDE("\\\\?\\C:\\vice"), false, "a long path"},
+    {WIDE("vice:stream"), false, "an alternate data stream"},
+    // Control characters.
+    {WIDE("vice\t150"), false, "a tab"},
+    {WIDE("vice\n"), false, "a line break"},
+    {CString(WIDE("vi\0ce"), 5), false, "a null character"},
+    {WIDE("vice\x7f"), false, "a delete character"},
+};
 
-TEST(IsPlainPartName, RefusesTheEmptyName)
+TEST(IsPlainPartName, TakesBaseNamesOnly)
 {
-    EXPECT_FALSE(Plain(CString()));
-}
-
-TEST(IsPlainPartName, RefusesTheFolderAndItsParent)
-{
-    EXPECT_FALSE(Plain(WIDE(".")));
-    EXPECT_FALSE(Plain(WIDE("..")));
-}
-
-TEST(IsPlainPartName, RefusesFolderSteps)
-{
-    EXPECT_FALSE(Plain(WIDE("..\\vice")));
-    EXPECT_FALSE(Plain(WIDE("../vice")));
-    EXPECT_FALSE(Plain(WIDE("sub\\vice")));
-    EXPECT_FALSE(Plain(WIDE("sub/vice")));
-    EXPECT_FALSE(Plain(WIDE("vice\\")));
-    EXPECT_FALSE(Plain(WIDE("vice/")));
-}
-
-TEST(IsPlainPartName, RefusesAbsolutePaths)
-{
-    EXPECT_FALSE(Plain(WIDE("\\vice")));
-    EXPECT_FALSE(Plain(WIDE("/tmp/vice")));
-    EXPECT_FALSE(Plain(WIDE("C:\\parts\\vice")));
-    EXPECT_FALSE(Plain(WIDE("C:vice")));                 // relative to drive C's current folder
-    EXPECT_FALSE(Plain(WIDE("\\\\server\\share\\vice"))); // network share
-    EXPECT_FALSE(Plain(WIDE("\\\\?\\C:\\vice")));
-    EXPECT_FALSE(Plain(WIDE("vice:stream")));            // an alternate data stream
-}
-
-TEST(IsPlainPartName, RefusesControlCharacters)
-{
-    EXPECT_FALSE(Plain(WIDE("vice\t150")));
-    EXPECT_FALSE(Plain(WIDE("vice\n")));
-    EXPECT_FALSE(Plain(CString(WIDE("vi\0ce"), 5)));
-    EXPECT_FALSE(Plain(WIDE("vice\x7f")));
+    for (const NameCase& c : kNames)
+        EXPECT_EQ(IsPlainPartName(c.name), c.plain) << ToUtf8(c.name) << ": " << c.why;
 }
 
 } // namespace

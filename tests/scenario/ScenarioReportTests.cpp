@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -72,7 +74,7 @@ TEST(ScenarioReport, ReplacesBytesThatAreNotUtf8)
     ScenarioReport report;
     report.messages.push_back({"bad \xff byte", "c", "ok"});
     json j = json::parse(report.ToJson());
-    EXPECT_NE(j["messages"][0]["text"].get<std::string>().find("bad "), std::string::npos);
+    EXPECT_EQ(j["messages"][0]["text"], "bad \xEF\xBF\xBD byte"); // U+FFFD in place of the byte
 }
 
 TEST(ScenarioReport, WritesTheFile)
@@ -95,7 +97,13 @@ TEST(ScenarioReport, WriteFailsInAMissingFolder)
     auto path = std::filesystem::temp_directory_path() / "korvo-no-such-folder-4711" / "r.json";
     ScenarioReport report;
     auto text = path.u8string();
-    EXPECT_THROW(report.Write(std::string(text.begin(), text.end())), std::runtime_error);
+    const std::string where(text.begin(), text.end());
+    try {
+        report.Write(where);
+        FAIL() << "wrote into a missing folder";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), "cannot write the report " + where);
+    }
 }
 
 TEST(ScenarioReport, HasNoPartSectionWithoutAPart)

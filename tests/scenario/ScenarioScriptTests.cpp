@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <map>
+#include <set>
+#include <stdexcept>
 #include <string>
 
+#include "simhost/scenario/CommandSpecs.h"
 #include "simhost/scenario/ScenarioScript.h"
 
 using namespace scenario;
@@ -16,6 +20,28 @@ std::string ParseError(const std::string& text)
     try {
         ParseScript(text, "t.scn");
     } catch (const ScenarioError& e) {
+        return e.what();
+    }
+    return {};
+}
+
+// A script and the error parsing it gives ("" when it parses).
+struct ParseCase {
+    const char* text;
+    const char* error;
+};
+
+void ExpectParseErrors(std::initializer_list<ParseCase> cases)
+{
+    for (const ParseCase& c : cases) EXPECT_EQ(ParseError(c.text), c.error) << c.text;
+}
+
+// What SplitLine rejects the line with, or "" when it splits it.
+std::string SplitError(const std::string& line)
+{
+    try {
+        SplitLine(line);
+    } catch (const std::invalid_argument& e) {
         return e.what();
     }
     return {};
@@ -66,14 +92,14 @@ TEST(SplitLine, HashOutsideQuotesStartsAComment)
 
 TEST(SplitLine, RejectsAnUnclosedQuote)
 {
-    EXPECT_THROW(SplitLine(R"(type 1 "abc)"), std::invalid_argument);
-    EXPECT_THROW(SplitLine(R"(type 1 "abc\")"), std::invalid_argument);
+    EXPECT_EQ(SplitError(R"(type 1 "abc)"), "the text in double quotes has no closing quote");
+    EXPECT_EQ(SplitError(R"(type 1 "abc\")"), "the text in double quotes has no closing quote");
 }
 
 TEST(SplitLine, RejectsTextGluedToQuotes)
 {
-    EXPECT_THROW(SplitLine(R"(type 1 "abc"def)"), std::invalid_argument);
-    EXPECT_THROW(SplitLine(R"(type 1 abc"def")"), std::invalid_argument);
+    EXPECT_EQ(SplitError(R"(type 1 "abc"def)"), "a blank must follow the closing quote of \"abc\"");
+    EXPECT_EQ(SplitError(R"(type 1 abc"def")"), "a double quote may only start an argument");
 }
 
 TEST(ParseScript, SkipsBlankLinesAndCommentsAndKeepsLineNumbers)
@@ -102,54 +128,68 @@ TEST(ParseScript, NamesFileAndLineOfAnUnknownCommand)
 
 TEST(ParseScript, NamesTheExpectedNumberOfArguments)
 {
-    EXPECT_EQ(ParseError("click\n"), "scenario t.scn:1: click takes 1 argument, not 0 (usage: click ID)");
-    EXPECT_EQ(ParseError("type 1001\n"),
-              "scenario t.scn:1: type takes 2 arguments, not 1 (usage: type ID \"text\")");
-    EXPECT_EQ(ParseError("end-wait now\n"), "scenario t.scn:1: end-wait takes 0 arguments, not 1 (usage: end-wait)");
-    EXPECT_EQ(ParseError("check-list 1001\n"), ""); // an empty list
-    EXPECT_EQ(ParseError("check-list\n"),
-              "scenario t.scn:1: check-list takes at least 1 argument, not 0 (usage: check-list ID \"a\" \"b\" ...)");
-    EXPECT_EQ(ParseError("check-list 1001 \"a\" \"b\" \"c\"\n"), "");
+    ExpectParseErrors({
+        {"click\n", "scenario t.scn:1: click takes 1 argument, not 0 (usage: click ID)"},
+        {"type 1001\n", "scenario t.scn:1: type takes 2 arguments, not 1 (usage: type ID \"text\")"},
+        {"end-wait now\n", "scenario t.scn:1: end-wait takes 0 arguments, not 1 (usage: end-wait)"},
+        {"check-list 1001\n", ""}, // an empty list
+        {"check-list\n",
+         "scenario t.scn:1: check-list takes at least 1 argument, not 0 (usage: check-list ID \"a\" \"b\" ...)"},
+        {"check-list 1001 \"a\" \"b\" \"c\"\n", ""},
+    });
 }
 
 TEST(ParseScript, ControlIdsAreNumbers)
 {
-    EXPECT_EQ(ParseError("click OK\n"), "scenario t.scn:1: click: the control id must be a number from 0 to 65535, not OK");
-    EXPECT_NE(ParseError("click \"1\"\n"), "");
-    EXPECT_NE(ParseError("click 70000\n"), "");
-    EXPECT_EQ(ParseError("click 0x3E9\n"), "");
+    ExpectParseErrors({
+        {"click OK\n", "scenario t.scn:1: click: the control id must be a number from 0 to 65535, not OK"},
+        {"click \"1\"\n", "scenario t.scn:1: click: the control id must be a number, not \"1\""},
+        {"click 70000\n", "scenario t.scn:1: click: the control id must be a number from 0 to 65535, not 70000"},
+        {"click 0x3E9\n", ""},
+    });
 }
 
 TEST(ParseScript, ChecksKeywords)
 {
-    EXPECT_NE(ParseError("check-enabled 1 maybe\n"), "");
-    EXPECT_EQ(ParseError("check-enabled 1 yes\ncheck-checked 2 no\n"), "");
-    EXPECT_NE(ParseError("check-image 18009 shown\n"), "");
-    EXPECT_EQ(ParseError("check-image 18009 yes\ncheck-image 18009 no\n"), "");
-    EXPECT_NE(ParseError("delete-file\n"), "");
-    EXPECT_EQ(ParseError("delete-file \"C:\\lib\\a.smk\"\n"), "");
-    EXPECT_NE(ParseError("key return\n"), "");
-    EXPECT_EQ(ParseError("key enter\nkey escape\nkey tab\nkey shift-tab\n"), "");
-    EXPECT_NE(ParseError("expect-return 0xZZ\n"), "");
-    EXPECT_NE(ParseError("wait -5\n"), "");
-    EXPECT_NE(ParseError("run \"Rig drop\"\n"), "");
-    EXPECT_NE(ParseError("screenshot window x.png\n"), "");
-    EXPECT_EQ(ParseError("screenshot dialog x.png\nscreenshot main y.png\nscreenshot 1001 z.png\n"), "");
-    EXPECT_EQ(ParseError("screenshot graphics g.png\n"), "");
-    EXPECT_EQ(ParseError("view-fit\n"), "");
-    EXPECT_NE(ParseError("view-fit 2\n"), "");
+    ExpectParseErrors({
+        {"check-enabled 1 maybe\n", "scenario t.scn:1: check-enabled: expected yes or no, not maybe"},
+        {"check-enabled 1 yes\ncheck-checked 2 no\n", ""},
+        {"check-image 18009 shown\n", "scenario t.scn:1: check-image: expected yes or no, not shown"},
+        {"check-image 18009 yes\ncheck-image 18009 no\n", ""},
+        {"delete-file\n", "scenario t.scn:1: delete-file takes 1 argument, not 0 (usage: delete-file PATH)"},
+        {"delete-file \"C:\\lib\\a.smk\"\n", ""},
+        {"key return\n",
+         "scenario t.scn:1: key: unknown key return (enter, escape, tab, shift-tab, space, up, down, left, right or delete)"},
+        {"key enter\nkey escape\nkey tab\nkey shift-tab\n", ""},
+        {"expect-return 0xZZ\n",
+         "scenario t.scn:1: expect-return: expected a hexadecimal value such as 0x80000000, not 0xZZ"},
+        {"wait -5\n", "scenario t.scn:1: wait: expected a number of milliseconds or seconds, not -5"},
+        {"run \"Rig drop\"\n",
+         "scenario t.scn:1: run: a plug-in is named by letters, digits, '_' and '-' (such as Rigwright), not \"Rig drop\""},
+        {"screenshot window x.png\n",
+         "scenario t.scn:1: screenshot: expected a control id, dialog, main or graphics, not window"},
+        {"screenshot dialog x.png\nscreenshot main y.png\nscreenshot 1001 z.png\n", ""},
+        {"screenshot graphics g.png\n", ""},
+        {"view-fit\n", ""},
+        {"view-fit 2\n", "scenario t.scn:1: view-fit takes 0 arguments, not 1 (usage: view-fit)"},
+    });
 }
 
 TEST(ParseScript, ChecksAnswers)
 {
-    EXPECT_EQ(ParseError("answer message-box yes\nanswer open-file cancel\nanswer save-file \"C:\\a b.smk\"\n"
-                         "answer folder C:\\x\nanswer prompt point \"1,2,3\"\n"),
-              "");
-    EXPECT_EQ(ParseError("answer message-box perhaps\n"),
-              "scenario t.scn:1: answer: unknown message box answer perhaps (ok, yes, no, cancel, abort, retry or ignore)");
-    EXPECT_NE(ParseError("answer telegram yes\n"), "");
-    EXPECT_NE(ParseError("answer prompt point\n"), "");
-    EXPECT_NE(ParseError("answer message-box yes no\n"), "");
+    ExpectParseErrors({
+        {"answer message-box yes\nanswer open-file cancel\nanswer save-file \"C:\\a b.smk\"\n"
+         "answer folder C:\\x\nanswer prompt point \"1,2,3\"\n",
+         ""},
+        {"answer message-box perhaps\n",
+         "scenario t.scn:1: answer: unknown message box answer perhaps (ok, yes, no, cancel, abort, retry or ignore)"},
+        {"answer telegram yes\n",
+         "scenario t.scn:1: answer: unknown prompt kind telegram (message-box, open-file, save-file, folder, prompt, "
+         "select-geometry, pick-point, open-part or dynamic-xform)"},
+        {"answer prompt point\n", "scenario t.scn:1: answer: answer prompt takes a TAG and the answer's TEXT"},
+        {"answer message-box yes no\n",
+         "scenario t.scn:1: answer: answer message-box takes one of ok, yes, no, cancel, abort, retry, ignore"},
+    });
 }
 
 TEST(ParseScript, SelectTakesAnIndexOrQuotedText)
@@ -157,12 +197,13 @@ TEST(ParseScript, SelectTakesAnIndexOrQuotedText)
     Script script = ParseScript("select 1001 2\nselect 1001 \"2\"\n", "t.scn");
     EXPECT_FALSE(script.commands[0].args[1].quoted);
     EXPECT_TRUE(script.commands[1].args[1].quoted);
-    EXPECT_NE(ParseError("select 1001 two\n"), "");
+    EXPECT_EQ(ParseError("select 1001 two\n"),
+              "scenario t.scn:1: select: expected an index (0 or more) or a \"text\", not two");
 }
 
 TEST(ParseScript, ALineMustStartWithACommand)
 {
-    EXPECT_NE(ParseError("\"click\" 1\n"), "");
+    EXPECT_EQ(ParseError("\"click\" 1\n"), "scenario t.scn:1: a line must start with a command, not \"click\"");
 }
 
 TEST(ParseScript, ReportsAnUnclosedQuoteWithItsLine)
@@ -193,7 +234,12 @@ TEST(ParseScript, ExpandsVariables)
 TEST(ExpandVariables, LeavesTextWithoutVariablesAlone)
 {
     EXPECT_EQ(ExpandVariables("a $b {c}", {}), "a $b {c}");
-    EXPECT_THROW(ExpandVariables("a ${b", {}), std::invalid_argument);
+    try {
+        ExpandVariables("a ${b", {});
+        FAIL() << "an unclosed ${ was accepted";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_EQ(std::string(e.what()), "\"${\" without a closing \"}\"");
+    }
 }
 
 TEST(Numbers, ParseIntegerTakesDecimalAndHex)
@@ -263,55 +309,59 @@ TEST(ParseScript, AcceptsThePartCommands)
 
 TEST(ParseScript, ChecksThePartCommandsArguments)
 {
-    EXPECT_EQ(ParseError("level-show ten yes\n"), "scenario t.scn:1: level-show: expected a level number, not ten");
-    EXPECT_EQ(ParseError("level-show 10 maybe\n"), "scenario t.scn:1: level-show: expected yes or no, not maybe");
-    EXPECT_EQ(ParseError("check-level-visible 99999999999 yes\n"),
-              "scenario t.scn:1: check-level-visible: expected a level number, not 99999999999");
-    EXPECT_NE(ParseError("plane 4 1\n"), "");
-    EXPECT_NE(ParseError("plane top 1\n"), "");
-    EXPECT_NE(ParseError("plane 3 0\n"), "");
-    EXPECT_EQ(ParseError("plane 3 1 10 20\n"),
-              "scenario t.scn:1: plane: plane takes TYPE VIEW and, optionally, the origin OX OY OZ");
-    EXPECT_EQ(ParseError("plane 3 1 10 x 0\n"), "scenario t.scn:1: plane: expected a number, not x");
-    EXPECT_NE(ParseError("plane 3 1 0x10 0 0\n"), "");
-    EXPECT_NE(ParseError("plane 3 1 inf 0 0\n"), "");
+    ExpectParseErrors({
+        {"level-show ten yes\n", "scenario t.scn:1: level-show: expected a level number, not ten"},
+        {"level-show 10 maybe\n", "scenario t.scn:1: level-show: expected yes or no, not maybe"},
+        {"check-level-visible 99999999999 yes\n",
+         "scenario t.scn:1: check-level-visible: expected a level number, not 99999999999"},
+        {"plane 4 1\n", "scenario t.scn:1: plane: expected a plane type (0 to 3, gview, tplane, cplane or wcs), not 4"},
+        {"plane top 1\n", "scenario t.scn:1: plane: expected a plane type (0 to 3, gview, tplane, cplane or wcs), not top"},
+        {"plane 3 0\n", "scenario t.scn:1: plane: expected a view number (1 or more), not 0"},
+        {"plane 3 1 10 20\n", "scenario t.scn:1: plane: plane takes TYPE VIEW and, optionally, the origin OX OY OZ"},
+        {"plane 3 1 10 x 0\n", "scenario t.scn:1: plane: expected a number, not x"},
+        {"plane 3 1 0x10 0 0\n", "scenario t.scn:1: plane: expected a number, not 0x10"},
+        {"plane 3 1 inf 0 0\n", "scenario t.scn:1: plane: expected a number, not inf"},
+    });
 }
 
 TEST(ParseScript, ChecksTheMachineGroupArguments)
 {
-    EXPECT_EQ(ParseError("machine-group block 100 60 20 0 0 0 5\n"),
-              "scenario t.scn:1: machine-group: usage: machine-group block SX SY SZ OX OY OZ ORIGINCODE VIEW");
-    EXPECT_EQ(ParseError("machine-group block 100 60 20 0 0 0 70000 1\n"),
-              "scenario t.scn:1: machine-group: expected an origin position code (0 to 8), not 70000");
-    EXPECT_EQ(ParseError("machine-group block 100 60 20 0 0 0 1 0\n"),
-              "scenario t.scn:1: machine-group: expected a view number (1 or more), not 0");
-    EXPECT_EQ(ParseError("machine-group round 40 80 0 0 0\n"),
-              "scenario t.scn:1: machine-group: usage: machine-group round DIAMETER LENGTH OX OY OZ VIEW");
-    EXPECT_NE(ParseError("machine-group round 40 eighty 0 0 0 1\n"), "");
-    EXPECT_EQ(ParseError("machine-group none 1\n"), "scenario t.scn:1: machine-group: machine-group none takes nothing more");
-    EXPECT_EQ(ParseError("machine-group cone 1\n"), "scenario t.scn:1: machine-group: expected block, round or none, not cone");
-    EXPECT_NE(ParseError("machine-group \"none\"\n"), "");
+    ExpectParseErrors({
+        {"machine-group block 100 60 20 0 0 0 5\n",
+         "scenario t.scn:1: machine-group: usage: machine-group block SX SY SZ OX OY OZ ORIGINCODE VIEW"},
+        {"machine-group block 100 60 20 0 0 0 70000 1\n",
+         "scenario t.scn:1: machine-group: expected an origin position code (0 to 8), not 70000"},
+        {"machine-group block 100 60 20 0 0 0 1 0\n",
+         "scenario t.scn:1: machine-group: expected a view number (1 or more), not 0"},
+        {"machine-group round 40 80 0 0 0\n",
+         "scenario t.scn:1: machine-group: usage: machine-group round DIAMETER LENGTH OX OY OZ VIEW"},
+        {"machine-group round 40 eighty 0 0 0 1\n", "scenario t.scn:1: machine-group: expected a number, not eighty"},
+        {"machine-group none 1\n", "scenario t.scn:1: machine-group: machine-group none takes nothing more"},
+        {"machine-group cone 1\n", "scenario t.scn:1: machine-group: expected block, round or none, not cone"},
+        {"machine-group \"none\"\n", "scenario t.scn:1: machine-group: expected block, round or none, not none"},
+    });
 }
 
 TEST(ParseScript, ChecksTheEntityChecks)
 {
-    EXPECT_EQ(ParseError("check-entity 0 line 1 0 0 0\n"),
-              "scenario t.scn:1: check-entity: check-entity INDEX line LEVEL takes 6 numbers (X1 Y1 Z1 X2 Y2 Z2)");
-    EXPECT_EQ(ParseError("check-entity 0 point 1 0 0 0 1 2 3\n"),
-              "scenario t.scn:1: check-entity: check-entity INDEX point LEVEL takes 3 numbers (X Y Z)");
-    EXPECT_EQ(ParseError("check-entity 0 circle 1 0 0 0\n"),
-              "scenario t.scn:1: check-entity: expected point, line or arc, not circle");
-    EXPECT_EQ(ParseError("check-entity -1 point 1 0 0 0\n"),
-              "scenario t.scn:1: check-entity: expected an entity index (0 or more), not -1");
-    EXPECT_EQ(ParseError("check-entity 0 point one 0 0 0\n"), "scenario t.scn:1: check-entity: expected a level number, not one");
-    EXPECT_EQ(ParseError("check-entity 0 point 1 0 y 0\n"), "scenario t.scn:1: check-entity: expected a number, not y");
-    EXPECT_NE(ParseError("check-entities -1\n"), "");
-    EXPECT_NE(ParseError("check-undo-depth many\n"), "");
-    EXPECT_EQ(ParseError("check-bits 0 0x1FFFFFFFF 0\n"),
-              "scenario t.scn:1: check-bits: expected a bit value (decimal or 0x hexadecimal, 32 bits), not 0x1FFFFFFFF");
-    EXPECT_NE(ParseError("check-bits 0 4\n"), "");
-    EXPECT_NE(ParseError("part-load\n"), "");
-    EXPECT_NE(ParseError("undo 1\n"), "");
+    ExpectParseErrors({
+        {"check-entity 0 line 1 0 0 0\n",
+         "scenario t.scn:1: check-entity: check-entity INDEX line LEVEL takes 6 numbers (X1 Y1 Z1 X2 Y2 Z2)"},
+        {"check-entity 0 point 1 0 0 0 1 2 3\n",
+         "scenario t.scn:1: check-entity: check-entity INDEX point LEVEL takes 3 numbers (X Y Z)"},
+        {"check-entity 0 circle 1 0 0 0\n", "scenario t.scn:1: check-entity: expected point, line or arc, not circle"},
+        {"check-entity -1 point 1 0 0 0\n",
+         "scenario t.scn:1: check-entity: expected an entity index (0 or more), not -1"},
+        {"check-entity 0 point one 0 0 0\n", "scenario t.scn:1: check-entity: expected a level number, not one"},
+        {"check-entity 0 point 1 0 y 0\n", "scenario t.scn:1: check-entity: expected a number, not y"},
+        {"check-entities -1\n", "scenario t.scn:1: check-entities: expected a count (0 or more), not -1"},
+        {"check-undo-depth many\n", "scenario t.scn:1: check-undo-depth: expected a count (0 or more), not many"},
+        {"check-bits 0 0x1FFFFFFFF 0\n",
+         "scenario t.scn:1: check-bits: expected a bit value (decimal or 0x hexadecimal, 32 bits), not 0x1FFFFFFFF"},
+        {"check-bits 0 4\n", "scenario t.scn:1: check-bits takes 3 arguments, not 2 (usage: check-bits INDEX MASK VALUE)"},
+        {"part-load\n", "scenario t.scn:1: part-load takes 1 argument, not 0 (usage: part-load PATH)"},
+        {"undo 1\n", "scenario t.scn:1: undo takes 0 arguments, not 1 (usage: undo)"},
+    });
 }
 
 TEST(ParseScript, ChecksTheAnswersOfThePartsPrompts)
@@ -328,22 +378,28 @@ TEST(ParseScript, ChecksTheAnswersOfThePartsPrompts)
                          "answer dynamic-xform 5 0 0\n"
                          "answer dynamic-xform cancel\n"),
               "");
-    EXPECT_EQ(ParseError("answer select-geometry 1 2\n"),
-              "scenario t.scn:1: answer: answer select-geometry takes levels N ..., entities INDEX ... or cancel");
-    EXPECT_EQ(ParseError("answer select-geometry entities 0 -1\n"),
-              "scenario t.scn:1: answer: answer select-geometry entities: expected an entity index (0 or more), not -1");
-    EXPECT_EQ(ParseError("answer select-geometry levels one\n"),
-              "scenario t.scn:1: answer: answer select-geometry levels: expected a level number, not one");
-    EXPECT_NE(ParseError("answer select-geometry \"levels\" 1\n"), "");
-    EXPECT_EQ(ParseError("answer pick-point 1 2\n"), "scenario t.scn:1: answer: answer pick-point takes X Y Z or cancel");
-    EXPECT_EQ(ParseError("answer dynamic-xform 1 2 zed\n"), "scenario t.scn:1: answer: answer dynamic-xform: expected a number, not zed");
-    EXPECT_NE(ParseError("answer pick-point \"cancel\"\n"), "");
-    EXPECT_NE(ParseError("answer open-part\n"), "");
-    EXPECT_NE(ParseError("answer open-part a b\n"), "");
-    EXPECT_NE(ParseError("answer open-part \"\"\n"), "");
-    // The older kinds keep their number of arguments.
-    EXPECT_NE(ParseError("answer message-box yes no\n"), "");
-    EXPECT_NE(ParseError("answer prompt point 1 2\n"), "");
+    ExpectParseErrors({
+        {"answer select-geometry 1 2\n",
+         "scenario t.scn:1: answer: answer select-geometry takes levels N ..., entities INDEX ... or cancel"},
+        {"answer select-geometry entities 0 -1\n",
+         "scenario t.scn:1: answer: answer select-geometry entities: expected an entity index (0 or more), not -1"},
+        {"answer select-geometry levels one\n",
+         "scenario t.scn:1: answer: answer select-geometry levels: expected a level number, not one"},
+        {"answer select-geometry \"levels\" 1\n",
+         "scenario t.scn:1: answer: answer select-geometry takes levels N ..., entities INDEX ... or cancel"},
+        {"answer pick-point 1 2\n", "scenario t.scn:1: answer: answer pick-point takes X Y Z or cancel"},
+        {"answer dynamic-xform 1 2 zed\n", "scenario t.scn:1: answer: answer dynamic-xform: expected a number, not zed"},
+        {"answer pick-point \"cancel\"\n", "scenario t.scn:1: answer: answer pick-point takes X Y Z or cancel"},
+        {"answer open-part\n",
+         "scenario t.scn:1: answer takes at least 2 arguments, not 1 (usage: answer message-box|open-file|save-file|"
+         "folder|prompt|select-geometry|pick-point|open-part|dynamic-xform ...)"},
+        {"answer open-part a b\n", "scenario t.scn:1: answer: answer open-part takes a PATH or cancel"},
+        {"answer open-part \"\"\n", "scenario t.scn:1: answer: answer open-part: the path is empty"},
+        // The older kinds keep their number of arguments.
+        {"answer message-box yes no\n",
+         "scenario t.scn:1: answer: answer message-box takes one of ok, yes, no, cancel, abort, retry, ignore"},
+        {"answer prompt point 1 2\n", "scenario t.scn:1: answer: answer prompt takes a TAG and the answer's TEXT"},
+    });
 }
 
 TEST(Numbers, ParseRealTakesDecimalsOnly)
@@ -380,4 +436,19 @@ TEST(CommandNames, ListsThePartCommands)
                              "check-entities", "check-entity", "check-bits", "check-level-visible", "check-undo-depth",
                              "check-part-name"})
         EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
+}
+
+// The table that the parser checks lines against and simhost.exe gives its
+// handlers by name: one entry a name, each usage naming its command.
+TEST(CommandSpecs, NameEachCommandOnceWithItsUsage)
+{
+    std::set<std::string> seen;
+    for (const CommandSpec& spec : CommandSpecs()) {
+        EXPECT_TRUE(seen.insert(spec.name).second) << spec.name << " is listed twice";
+        EXPECT_EQ(std::string(spec.usage).rfind(std::string(spec.name) + (spec.maxArgs ? " " : ""), 0), 0u) << spec.usage;
+        EXPECT_LE(spec.minArgs, spec.maxArgs) << spec.name;
+        EXPECT_EQ(FindCommandSpec(spec.name), &spec);
+    }
+    EXPECT_EQ(seen.size(), CommandNames().size());
+    EXPECT_EQ(FindCommandSpec("klick"), nullptr);
 }

@@ -1,6 +1,7 @@
 // smk dump and pack as commands: files in and out, errors as one line.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 
 #include "tests/smk/SmkTestSupport.h"
@@ -47,6 +48,28 @@ TEST(DumpCommand, PrintsTheJsonOfAFileWithAnyName)
     EXPECT_EQ(result.err, "");
 }
 
+#ifndef _WIN32
+// Linux file names are bytes: a name that is not UTF-8 is read and written
+// like any other.
+TEST(DumpCommand, ReadsAndPacksFilesWhoseNamesAreNotUtf8)
+{
+    ScratchFolder folder;
+    const fs::path file = folder / fs::path(std::string("Vice \xFF\xFE old.smk"));
+    WriteBytes(file, kFixtureAB);
+    Result dumped = Dump(file);
+    ASSERT_EQ(dumped.status, kExitSuccess) << dumped.err;
+    EXPECT_EQ(dumped.out, FixtureToJson(ReadStoredFixture(kFixtureAB)));
+
+    const fs::path json = folder / "fixture.json";
+    std::ofstream(json) << dumped.out;
+    const fs::path packed = folder / fs::path(std::string("Packed \x80.smk"));
+    Result result = Pack(json, packed);
+    ASSERT_EQ(result.status, kExitSuccess) << result.err;
+    EXPECT_TRUE(fs::is_regular_file(packed));
+    EXPECT_EQ(Dump(packed).out, dumped.out);
+}
+#endif
+
 TEST(DumpCommand, ReportsBadInputInOneLineNamingTheFile)
 {
     ScratchFolder folder;
@@ -61,8 +84,8 @@ TEST(DumpCommand, ReportsBadInputInOneLineNamingTheFile)
     };
     const Case cases[] = {
         {folder / "Vice.smk", "the data ends inside the value that starts at byte 87 (the file has 92 bytes)"},
-        {folder / "Folder.smk", "is a folder, not a file"},
-        {folder / "Missing.smk", "cannot read the file: "},
+        {folder / "Folder.smk", "cannot read the file: it is a folder, not a file"},
+        {folder / "Missing.smk", "cannot read the file: it does not exist"},
     };
     for (const Case& c : cases) {
         Result result = Dump(c.file);
@@ -70,7 +93,8 @@ TEST(DumpCommand, ReportsBadInputInOneLineNamingTheFile)
         EXPECT_EQ(result.out, "");
         std::vector<std::string> lines = Lines(result.err);
         ASSERT_EQ(lines.size(), 1u) << result.err;
-        EXPECT_EQ(lines[0].rfind("smk: " + DisplayPath(c.file) + ": " + c.message, 0), 0u) << lines[0];
+        const std::string expected = "smk: " + DisplayPath(c.file) + ": " + c.message;
+        EXPECT_EQ(lines[0], expected);
     }
 }
 

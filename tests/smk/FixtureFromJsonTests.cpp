@@ -240,19 +240,21 @@ TEST(FixtureFromJson, RefusesWrongDocumentsWithOneLineNamingTheKey)
 TEST(FixtureFromJson, RefusesTextThatIsNotOneJsonObject)
 {
     std::string valid = FixtureToJson(SampleVice());
+    // A parse error names where it is; the JSON parser's own words follow.
     struct Case {
         std::string text;
-        std::string messageStart;
+        std::string message;
+        bool parsersWordsFollow;
     };
     const Case cases[] = {
-        {"", "parse error at line 1, column 1"},
-        {valid.substr(0, valid.size() / 2), "parse error at line "},
-        {valid + "{}", "parse error at line 34, column 1"},
-        {"{\"name\": \"a\nb\"}", "parse error at line 2"},  // a raw line break in a string
-        {"{\"name\": \"\xC3\x28\"}", "parse error at line 1, column 12"},  // not UTF-8
-        {"{\"name\": \"\\x41\"}", "parse error at line 1, column 12"},     // no such escape
-        {"{\"name\": \"a\", \"name\": \"b\"}", "the key \"name\" appears twice in one object"},
-        {"{\"components\": [{\"x\": 1, \"x\": 1}]}", "the key \"x\" appears twice in one object"},
+        {"", "parse error at line 1, column 1: ", true},
+        {valid.substr(0, valid.size() / 2), "parse error at line 16, column 8: ", true},
+        {valid + "{}", "parse error at line 34, column 1: ", true},
+        {"{\"name\": \"a\nb\"}", "parse error at line 2, column 0: ", true},  // a raw line break in a string
+        {"{\"name\": \"\xC3\x28\"}", "parse error at line 1, column 12: ", true},  // not UTF-8
+        {"{\"name\": \"\\x41\"}", "parse error at line 1, column 12: ", true},     // no such escape
+        {"{\"name\": \"a\", \"name\": \"b\"}", "the key \"name\" appears twice in one object", false},
+        {"{\"components\": [{\"x\": 1, \"x\": 1}]}", "the key \"x\" appears twice in one object", false},
     };
     for (const Case& c : cases) {
         try {
@@ -260,7 +262,10 @@ TEST(FixtureFromJson, RefusesTextThatIsNotOneJsonObject)
             ADD_FAILURE() << "accepted: " << c.text;
         } catch (const SmkError& e) {
             std::string message = e.what();
-            EXPECT_EQ(message.rfind(c.messageStart, 0), 0u) << message;
+            if (c.parsersWordsFollow)
+                EXPECT_EQ(message.rfind(c.message, 0), 0u) << message;
+            else
+                EXPECT_EQ(message, c.message);
             EXPECT_EQ(message.find('\n'), std::string::npos) << message;
         }
     }

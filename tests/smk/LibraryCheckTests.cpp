@@ -105,17 +105,42 @@ TEST(CheckFixtureRecord, FindsWhatThePluginsRelyOnNotHaving)
 
 TEST(CheckFixtureRecord, EveryCharacterThatWindowsRefusesInFileNames)
 {
-    for (char16_t refused : std::u16string(u"\\/:*?\"<>|")) {
+    struct Refused {
+        char16_t unit;
+        const char* finding;
+    };
+    const Refused refused[] = {
+        {u'\\', R"(name "a\\" cannot be a file name on Windows: it holds "\\")"},
+        {u'/', R"(name "a/" cannot be a file name on Windows: it holds "/")"},
+        {u':', R"(name "a:" cannot be a file name on Windows: it holds ":")"},
+        {u'*', R"(name "a*" cannot be a file name on Windows: it holds "*")"},
+        {u'?', R"(name "a?" cannot be a file name on Windows: it holds "?")"},
+        {u'"', R"(name "a\"" cannot be a file name on Windows: it holds "\"")"},
+        {u'<', R"(name "a<" cannot be a file name on Windows: it holds "<")"},
+        {u'>', R"(name "a>" cannot be a file name on Windows: it holds ">")"},
+        {u'|', R"(name "a|" cannot be a file name on Windows: it holds "|")"},
+    };
+    for (const Refused& r : refused) {
         StoredFixture stored = SampleVice();
-        stored.fixture.name = Units(std::u16string(u"a") + refused);
-        std::vector<std::string> findings = CheckFixtureRecord(stored);
-        ASSERT_EQ(findings.size(), 1u) << char(refused);
-        EXPECT_NE(findings[0].find("cannot be a file name on Windows: it holds \""), std::string::npos) << findings[0];
+        stored.fixture.name = Units(std::u16string(u"a") + r.unit);
+        EXPECT_EQ(CheckFixtureRecord(stored), std::vector<std::string>{r.finding}) << char(r.unit);
     }
     for (char16_t control = 1; control < 0x20; ++control) {
         StoredFixture stored = SampleVice();
         stored.fixture.partName = Units(std::u16string(1, control));
-        EXPECT_EQ(CheckFixtureRecord(stored).size(), 1u) << int(control);
+        const char* digits = "0123456789ABCDEF";
+        const std::string code = std::string("00") + digits[control >> 4] + digits[control & 0xF];
+        // The JSON form of the name: the short escapes where JSON has them.
+        std::string token = "\\u" + code;
+        if (control == u'\b') token = "\\b";
+        if (control == u'\t') token = "\\t";
+        if (control == u'\n') token = "\\n";
+        if (control == u'\f') token = "\\f";
+        if (control == u'\r') token = "\\r";
+        EXPECT_EQ(CheckFixtureRecord(stored),
+                  std::vector<std::string>{"partName \"" + token +
+                                           "\" cannot be a file name on Windows: it holds the control character U+" + code})
+            << int(control);
     }
 }
 

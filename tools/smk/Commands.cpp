@@ -4,6 +4,8 @@
 #include <new>
 #include <string>
 
+#include "framework/TextEncoding.h"
+#include "library/SafeWrite.h"
 #include "tools/smk/FileAccess.h"
 #include "tools/smk/FixtureFromJson.h"
 #include "tools/smk/FixtureJson.h"
@@ -33,7 +35,7 @@ int Fail(std::ostream& err, const fs::path& file, const std::exception& e)
 int DumpCommand(const fs::path& fixtureFile, std::ostream& out, std::ostream& err)
 {
     try {
-        out << FixtureToJson(ReadFixtureFile(fixtureFile)) << std::flush;
+        out << FixtureToJson(ReadStoredFixtureFile(fixtureFile)) << std::flush;
         return out ? kExitSuccess : Fail(err, fixtureFile, "cannot write the output");
     } catch (const std::exception& e) {
         return Fail(err, fixtureFile, e);
@@ -51,8 +53,8 @@ int PackCommand(const fs::path& jsonFile, const fs::path& fixtureFile, std::ostr
         return Fail(err, jsonFile, e);
     }
     try {
-        WriteWholeFile(fixtureFile, bytes);
-        return kExitSuccess;
+        FileWriteResult written = WriteFileSafely(ToCString(fixtureFile), bytes);
+        return written ? kExitSuccess : Fail(err, fixtureFile, "cannot write the file: " + ToUtf8(written.Reason()));
     } catch (const std::exception& e) {
         return Fail(err, fixtureFile, e);
     }

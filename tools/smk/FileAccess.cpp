@@ -1,7 +1,5 @@
 #include "tools/smk/FileAccess.h"
 
-#include <algorithm>
-
 #include "framework/CString.h"
 #include "framework/TextEncoding.h"
 #include "tools/smk/SmkError.h"
@@ -18,17 +16,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// Name of the new file that WriteWholeFile writes before renaming it.
-fs::path TemporaryBeside(const fs::path& path, unsigned long processId, int attempt)
-{
-    fs::path name = path.filename();
-    name += ".";
-    name += std::to_string(processId) + "-" + std::to_string(attempt) + ".tmp";
-    return path.parent_path() / (fs::path(".") += name);
-}
-
-constexpr int kAttempts = 100;
 
 #ifdef _WIN32
 
@@ -111,6 +98,15 @@ std::string DisplayPath(const fs::path& path)
 #endif
 }
 
+CString ToCString(const fs::path& path)
+{
+#ifdef _WIN32
+    return CString(path.wstring());
+#else
+    return FromNativePath(path.string());
+#endif
+}
+
 std::vector<std::uint8_t> ReadWholeFile(const fs::path& path)
 {
     constexpr const char* kWhat = "cannot read the file";
@@ -141,66 +137,4 @@ std::vector<std::uint8_t> ReadWholeFile(const fs::path& path)
     }
 #endif
     return bytes;
-}
-
-void WriteWholeFile(const fs::path& path, std::span<const std::uint8_t> bytes)
-{
-    constexpr const char* kWhat = "cannot write the file";
-#ifdef _WIN32
-    const unsigned long processId = GetCurrentProcessId();
-    fs::path temporary;
-    HANDLE created = INVALID_HANDLE_VALUE;
-    for (int attempt = 0; attempt < kAttempts && created == INVALID_HANDLE_VALUE; ++attempt) {
-        temporary = TemporaryBeside(path, processId, attempt);
-        created = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (created == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) ThrowLastError(kWhat);
-    }
-    if (created == INVALID_HANDLE_VALUE) ThrowLastError(kWhat);
-    Handle file(created);
-
-    bool ok = true;
-    std::size_t done = 0;
-    while (ok && done < bytes.size()) {
-        DWORD put = 0;
-        DWORD count = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
-        ok = WriteFile(file.Get(), bytes.data() + done, count, &put, nullptr) != 0 && put > 0;
-        done += put;
-    }
-    ok = ok && FlushFileBuffers(file.Get()) != 0;
-    ok = file.Close() && ok;
-    ok = ok && MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-    if (!ok) {
-        DWORD error = GetLastError();
-        DeleteFileW(temporary.c_str());
-        SetLastError(error);
-        ThrowLastError(kWhat);
-    }
-#else
-    const auto processId = static_cast<unsigned long>(::getpid());
-    fs::path temporary;
-    int fd = -1;
-    for (int attempt = 0; attempt < kAttempts && fd < 0; ++attempt) {
-        temporary = TemporaryBeside(path, processId, attempt);
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) ThrowErrno(kWhat, errno);
-    }
-    if (fd < 0) ThrowErrno(kWhat, EEXIST);
-    Descriptor file(fd);
-
-    int error = 0;
-    std::size_t done = 0;
-    while (error == 0 && done < bytes.size()) {
-        ssize_t put = ::write(file.Get(), bytes.data() + done, bytes.size() - done);
-        if (put < 0 && errno == EINTR) continue;
-        if (put < 0) error = errno;
-        else done += static_cast<std::size_t>(put);
-    }
-    if (error == 0 && ::fsync(file.Get()) != 0) error = errno;
-    if (!file.Close() && error == 0) error = errno;
-    if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
-    if (error != 0) {
-        ::unlink(temporary.c_str());
-        ThrowErrno(kWhat, error);
-    }
-#endif
 }

@@ -1,11 +1,13 @@
 #pragma once
-// Files and file names for the tool: whole files in and out, by the names the
+// Files and file names for the tool: whole files in, by the names the
 // operating system uses (bytes, normally UTF-8, on Linux; UTF-16 on Windows).
+// Fixture files are read and written through the library (FixtureFileAccess.h).
 #include <cstdint>
 #include <filesystem>
-#include <span>
 #include <string>
 #include <vector>
+
+#include "framework/CString.h"
 
 // The name as the user should read it, in UTF-8.
 std::string DisplayPath(const std::filesystem::path& path);
@@ -13,8 +15,6 @@ std::string DisplayPath(const std::filesystem::path& path);
 // The whole content of a file. Raises SmkError ("cannot read the file: ...").
 std::vector<std::uint8_t> ReadWholeFile(const std::filesystem::path& path);
 
-// Puts bytes in the file, replacing any file of that name only once they are
-// all written: they go to a new file beside it, which is then renamed over
-// it. On failure the old file is untouched and no new file is left behind.
-// Raises SmkError ("cannot write the file: ...").
-void WriteWholeFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+// The name as the library's functions take it. On Linux a name that is not
+// UTF-8 travels losslessly (FromNativePath), so every file can be opened.
+CString ToCString(const std::filesystem::path& path);

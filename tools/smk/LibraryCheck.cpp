@@ -155,7 +155,7 @@ std::vector<std::string> CheckLibraryFolder(const fs::path& folder)
         }
 
         try {
-            for (const std::string& finding : CheckFixtureRecord(ReadFixtureFile(path)))
+            for (const std::string& finding : CheckFixtureRecord(ReadStoredFixtureFile(path)))
                 lines.push_back(prefix + finding);
         } catch (const SmkError& e) {
             lines.push_back(prefix + e.what());

@@ -4,7 +4,8 @@
 
 #include "framework/CArchive.h"
 #include "framework/CMemFile.h"
-#include "framework/Exceptions.h"
+#include "framework/TextEncoding.h"
+#include "library/FixtureFileAccess.h"
 #include "tools/smk/FileAccess.h"
 #include "tools/smk/SmkError.h"
 
@@ -12,6 +13,17 @@ namespace {
 
 constexpr std::size_t kVersionSize = sizeof(std::int32_t);
 using ComponentCount = std::uint64_t;
+
+// The tool's view of a record: its components in a list of their own.
+StoredFixture StoredFrom(Fixture fixture, std::int32_t version)
+{
+    StoredFixture stored;
+    stored.version = version;
+    stored.components = fixture.Components();
+    fixture.ClearComponents();
+    stored.fixture = std::move(fixture);
+    return stored;
+}
 
 } // namespace
 
@@ -22,12 +34,9 @@ StoredFixture ReadStoredFixture(std::span<const std::uint8_t> bytes)
     CArchive ar(&file, CArchive::load, 4096);
     fixture.Serialize(ar);  // raises before the version is used when the file is too short for it
 
-    StoredFixture stored;
-    std::memcpy(&stored.version, bytes.data(), kVersionSize);
-    stored.components = fixture.Components();
-    fixture.ClearComponents();
-    stored.fixture = std::move(fixture);
-    return stored;
+    std::int32_t version = 0;
+    std::memcpy(&version, bytes.data(), kVersionSize);
+    return StoredFrom(std::move(fixture), version);
 }
 
 std::vector<std::uint8_t> WriteStoredFixture(const StoredFixture& stored)
@@ -57,15 +66,16 @@ std::vector<std::uint8_t> WriteStoredFixture(const StoredFixture& stored)
     return bytes;
 }
 
-StoredFixture ReadFixtureFile(const std::filesystem::path& path)
+StoredFixture ReadStoredFixtureFile(const std::filesystem::path& path)
 {
-    std::vector<std::uint8_t> bytes = ReadWholeFile(path);
-    try {
-        return ReadStoredFixture(bytes);
-    } catch (const CArchiveException& e) {
-        throw SmkError(std::string(e.what()) + " (the file has " + std::to_string(bytes.size()) +
-                       (bytes.size() == 1 ? " byte)" : " bytes)"));
-    } catch (const CMemoryException&) {
-        throw SmkError("a stated string length is too large to read");
+    FixtureReadResult read = ReadFixtureFile(ToCString(path));
+    switch (read.error) {
+    case FixtureReadResult::Error::none: break;
+    case FixtureReadResult::Error::cannotOpen: throw SmkError("cannot read the file: " + ToUtf8(read.Reason()));
+    case FixtureReadResult::Error::damaged:
+        throw SmkError("the data ends inside the value that starts at byte " + std::to_string(read.dataEnd) +
+                       " (the file has " + std::to_string(read.fileSize) + (read.fileSize == 1 ? " byte)" : " bytes)"));
+    case FixtureReadResult::Error::outOfMemory: throw SmkError("a stated string length is too large to read");
     }
+    return StoredFrom(std::move(*read.fixture), read.formatVersion);
 }

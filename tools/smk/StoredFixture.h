@@ -23,7 +23,7 @@ struct StoredFixture {
 };
 
 // Reads a whole fixture file held in memory through the library's
-// serialization. Raises CArchiveException (end of file, with the offset where
+// serialization (the tests' way to turn bytes into a record). Raises CArchiveException (end of file, with the offset where
 // the cut value begins) or CMemoryException, as Fixture::Serialize does.
 StoredFixture ReadStoredFixture(std::span<const std::uint8_t> bytes);
 
@@ -31,8 +31,9 @@ StoredFixture ReadStoredFixture(std::span<const std::uint8_t> bytes);
 // entries, with the stored version as the first int32.
 std::vector<std::uint8_t> WriteStoredFixture(const StoredFixture& stored);
 
-// Reads a fixture file from disk. Raises SmkError with one line that says
-// what is wrong: the file cannot be read, or its data ends inside a value
-// ("the data ends inside the value that starts at byte 87 (the file has 90
-// bytes)").
-StoredFixture ReadFixtureFile(const std::filesystem::path& path);
+// Reads a fixture file from disk through the library's ReadFixtureFile.
+// Raises SmkError with one line that says what is wrong: the file cannot be
+// read ("cannot read the file: it does not exist"), or its data ends inside a
+// value ("the data ends inside the value that starts at byte 87 (the file has
+// 90 bytes)").
+StoredFixture ReadStoredFixtureFile(const std::filesystem::path& path);

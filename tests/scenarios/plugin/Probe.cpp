@@ -3,7 +3,8 @@
 // the host's questions and the framework's file prompt, and buttons that call
 // the host's part operations with the plug-ins' own arguments, run in the
 // host's event loop as the real plug-ins run theirs. The status line shows what the
-// dialog was told, for the scenarios to check.
+// dialog was told, for the scenarios to check. One button throws from a
+// framework message handler, for the road of an error to the user.
 #include <windows.h>
 #include <commctrl.h>
 #include <shlobj.h>
@@ -17,6 +18,8 @@
 #include "frame/host/HostEvents.h"
 #include "frame/host/HostPart.h"
 #include "frame/host/HostUi.h"
+#include "framework/AfxWin.h"
+#include "framework/Exceptions.h"
 #include "framework/PromptSeam.h"
 #include "ProbeIds.h"
 
@@ -230,6 +233,23 @@ void Guarded(HWND dialog, void (*action)(HWND))
     }
 }
 
+// The dialog is a plain one, but its error button's click goes through a
+// framework window of its own, as in the real plug-ins' dialogs: the handler
+// throws a damaged-file error, the framework shows it ("Korvo Error") and the
+// dialog goes on. Every other message goes on to ProbeProc.
+class FrameworkSide : public CWnd {
+protected:
+    afx_msg void OnError()
+    {
+        throw CArchiveException(CArchiveException::endOfFile, CString(L"C:\\Korvo\\probe.smk"), 12);
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(FrameworkSide, CWnd)
+    ON_BN_CLICKED(IDC_PROBE_ERROR, &FrameworkSide::OnError)
+END_MESSAGE_MAP()
+
 INT_PTR CALLBACK ProbeProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
@@ -313,6 +333,8 @@ extern "C" __declspec(dllexport) int m_main(void*)
     HWND owner = get_MainFrame() ? get_MainFrame()->GetSafeHwnd() : nullptr;
     HWND dialog = CreateDialogParamW(g_module, MAKEINTRESOURCEW(IDD_PROBE), owner, ProbeProc, 0);
     if (!dialog) return static_cast<int>(0x80000000u);
+    FrameworkSide framework; // lets go of the dialog when it is destroyed
+    framework.SubclassWindow(dialog);
     ShowWindow(dialog, SW_SHOW);
     g_dialog = dialog;
     g_keys = SetWindowsHookExW(WH_GETMESSAGE, DialogKeys, nullptr, GetCurrentThreadId());

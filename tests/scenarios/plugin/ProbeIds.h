@@ -17,3 +17,5 @@
 #define IDC_PROBE_XFORM 1012
 #define IDC_PROBE_OPEN 1013
 #define IDC_PROBE_GROUP 1014
+// Throws from a framework message handler: the road of an error to the user.
+#define IDC_PROBE_ERROR 1015

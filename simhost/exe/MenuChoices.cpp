@@ -1,0 +1,102 @@
+#include "simhost/exe/MenuChoices.h"
+
+#include <algorithm>
+
+#include "simhost/exe/ScenarioSession.h"
+#include "simhost/exe/WinText.h"
+
+namespace simhost {
+
+namespace {
+
+std::wstring MenuItemText(HMENU menu, UINT position)
+{
+    wchar_t text[256] = {};
+    GetMenuStringW(menu, position, text, 256, MF_BYPOSITION);
+    return text;
+}
+
+// "Add (1001), Delete (1002)": the items of a menu, for messages.
+std::string DescribeMenu(HMENU menu)
+{
+    std::string text;
+    int count = GetMenuItemCount(menu);
+    for (int i = 0; i < count; ++i) {
+        UINT id = GetMenuItemID(menu, i);
+        if (id == 0) continue; // separator
+        if (!text.empty()) text += ", ";
+        std::wstring label = MenuItemText(menu, static_cast<UINT>(i));
+        label.erase(std::remove(label.begin(), label.end(), L'&'), label.end());
+        text += Narrow(label) + (id == static_cast<UINT>(-1) ? " (submenu)" : " (" + std::to_string(id) + ")");
+    }
+    return text.empty() ? "no items" : text;
+}
+
+} // namespace
+
+void MenuChoices::Queue(int id, std::string where)
+{
+    m_choices.push_back({id, std::move(where)});
+}
+
+void MenuChoices::Decide(HMENU menu, ScenarioSession& session)
+{
+    if (m_choices.empty()) return session.Fail("unexpected menu: " + DescribeMenu(menu) + " (it was closed)");
+    Choice choice = m_choices.front();
+    m_choices.pop_front();
+    UINT state = GetMenuState(menu, static_cast<UINT>(choice.id), MF_BYCOMMAND);
+    if (state == static_cast<UINT>(-1)) {
+        session.Fail("expected the menu to hold command " + std::to_string(choice.id) + " (chosen at " + choice.where +
+                     "), but it holds " + DescribeMenu(menu));
+    } else if (state & (MF_GRAYED | MF_DISABLED)) {
+        session.Fail("expected menu command " + std::to_string(choice.id) + " (chosen at " + choice.where +
+                     ") to be enabled, but it is disabled");
+    } else {
+        m_command = choice.id;
+        session.report.Pass();
+    }
+}
+
+void MenuChoices::OnMessage(const CWPSTRUCT& message, ScenarioSession& session) noexcept
+{
+    try {
+        switch (message.message) {
+        case WM_ENTERMENULOOP:
+            ++m_depth;
+            break;
+        case WM_EXITMENULOOP:
+            if (m_depth > 0) --m_depth;
+            if (m_depth == 0) m_decided = false;
+            break;
+        case WM_INITMENUPOPUP:
+            if (m_decided || HIWORD(message.lParam)) break; // a submenu, or the system menu
+            m_decided = true;
+            m_owner = message.hwnd;
+            m_command.reset();
+            Decide(reinterpret_cast<HMENU>(message.wParam), session);
+            break;
+        case WM_ENTERIDLE:
+            // The menu is up and waits for the user: close it and give its owner the command.
+            if (message.wParam == MSGF_MENU && m_decided && m_owner) {
+                HWND owner = m_owner;
+                m_owner = nullptr;
+                EndMenu();
+                if (m_command) PostMessageW(owner, WM_COMMAND, MAKEWPARAM(*m_command, 0), 0);
+                m_command.reset();
+            }
+            break;
+        default: break;
+        }
+    } catch (...) {
+    }
+}
+
+void MenuChoices::FailUnused(ScenarioSession& session)
+{
+    for (const auto& choice : m_choices)
+        session.Fail("expected a menu to take the choice " + std::to_string(choice.id) + " queued at " + choice.where +
+                     ", but none opened");
+    m_choices.clear();
+}
+
+} // namespace simhost
