@@ -2,28 +2,10 @@
 #include "frame/ResourceScope.h"
 #include "frame/host/HostUi.h"
 #include "framework/AfxDlgs.h"
-#include "framework/CArchive.h"
-#include "framework/CFile.h"
+#include "library/FixtureFileAccess.h"
 #include "library/LibrarySettings.h"
 #include "rigwright/ModelessDialog.h"
 #include "rigwright/res/RigwrightIds.h"
-
-namespace {
-
-// Writes the fixture file: created, or truncated when it exists. False when
-// the file cannot be opened for writing; a failure while writing is raised.
-bool WriteFixtureFile(const CString& path, Fixture& fixture)
-{
-    CFile file;
-    if (!file.Open(path, CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive)) return false;
-    CArchive archive(&file, CArchive::store, 4096);
-    fixture.Serialize(archive);
-    archive.Close();
-    file.Close();
-    return true;
-}
-
-} // namespace
 
 void ModelessDialog::OnSaveFixture() { SaveFixture(); }
 
@@ -69,6 +51,7 @@ bool ModelessDialog::SaveFixture()
         path = dialog.GetPathName();
     }
 
+    // Written beside the old file, which it replaces only when complete.
     if (!WriteFixtureFile(path, m_fixture)) {
         message_box(L"Open file error!", L"Korvo Error", nullptr);
         return false;

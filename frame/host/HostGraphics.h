@@ -30,8 +30,6 @@ SIMHOST_API void uu_to_scrn(const p_3d& uu, p_2d& scrn);
 // Screen pixels to a view point (z: the screen centre's).
 SIMHOST_API void scrn_to_uu(const p_2d& scrn, p_3d& uu);
 
-// Asks for a repaint of the graphics window with the current part and view.
-SIMHOST_API void repaint_graphics();
 // Repaints the graphics window now (also what repaint_graphics asks for):
 // after it returns, the window's pixels show the current part and view.
 SIMHOST_API void gl_real_flush();

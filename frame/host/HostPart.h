@@ -104,6 +104,8 @@ SIMHOST_API void UndoTransTerminate();
 SIMHOST_API bool translate_silent(DB_LIST_ENT* list, bool move, int copies, const p_3d& from, const p_3d& to,
                                   int times, short view, bool* result);
 SIMHOST_API void rebuild_graphics();
+// Asks for a repaint of the graphics window with the current part and view.
+SIMHOST_API void repaint_graphics();
 // Runs a host command by name ("DynamicXform": the user moves the selection;
 // a scenario answers the prompt "dynamic-xform"). True when it ran.
 SIMHOST_API bool run_FT_command(const XCHAR* application, const XCHAR* command);
