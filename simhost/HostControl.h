@@ -2,6 +2,7 @@
 #include <functional>
 #include "framework/AfxWin.h"
 #include "simhost/dll/SimhostApi.h"   // SIMHOST_API
+#include "simhost/part/HostTypes.h"
 // get_event calls the idle hook each time the thread's queue is empty, before it waits for the next message; a scenario runner takes its next step there. Empty = none.
 SIMHOST_API void HostSetIdleHook(std::function<void()> hook);
 // The next get_event call (or the one now waiting) returns nonzero: the host ends the wait.
@@ -26,6 +27,11 @@ SIMHOST_API void HostRepaintGraphics();
 // (the window polls this, so that part operations that only count repaints
 // still show).
 SIMHOST_API bool HostGraphicsStale();
+// The temporary axes drawn now (GrTemp_AddAxes since the last GrTemp_RemoveAll),
+// and the origin (world coordinates) and size of number index, from 0 in the
+// order drawn; false when there is no such axes.
+SIMHOST_API int HostTempAxesCount();
+SIMHOST_API bool HostTempAxesAt(int index, p_3d* origin, double* size);
 // The current part of the simulated host (the one the host operations act on).
 class Part;
 SIMHOST_API Part& HostCurrentPart();
