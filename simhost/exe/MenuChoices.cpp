@@ -32,12 +32,11 @@ std::string DescribeMenu(HMENU menu)
     return text.empty() ? "no items" : text;
 }
 
-// How many Down keys select the item at position in a menu that has none
-// selected: one for each item up to it, separators left out (the menu skips
-// them). 0 when the item is not among the menu's own items.
-int DownKeysTo(HMENU menu, UINT id)
+// The item's place among the menu's own items that keys can select (the
+// menu's keys skip separators), from 1; 0 when it is not among them.
+int KeyPlaceOf(HMENU menu, UINT id)
 {
-    int downs = 0;
+    int place = 0;
     int count = GetMenuItemCount(menu);
     for (int i = 0; i < count; ++i) {
         MENUITEMINFOW info{};
@@ -45,8 +44,8 @@ int DownKeysTo(HMENU menu, UINT id)
         info.fMask = MIIM_FTYPE | MIIM_ID;
         if (!GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &info)) return 0;
         if (info.fType & MFT_SEPARATOR) continue;
-        ++downs;
-        if (info.wID == id) return downs;
+        ++place;
+        if (info.wID == id) return place;
     }
     return 0;
 }
@@ -111,9 +110,12 @@ void MenuChoices::OnMessage(const CWPSTRUCT& message, ScenarioSession& session) 
             if (message.wParam == MSGF_MENU && m_decided && m_owner) {
                 HWND owner = m_owner;
                 m_owner = nullptr;
-                const int downs = m_command ? DownKeysTo(m_menu, static_cast<UINT>(*m_command)) : 0;
-                if (downs > 0) {
-                    for (int i = 0; i < downs; ++i) PostKey(owner, VK_DOWN);
+                const int place = m_command ? KeyPlaceOf(m_menu, static_cast<UINT>(*m_command)) : 0;
+                if (place > 0) {
+                    // Home selects the first item whatever the mouse pointer
+                    // selected when the menu came up under it.
+                    PostKey(owner, VK_HOME);
+                    for (int i = 1; i < place; ++i) PostKey(owner, VK_DOWN);
                     PostKey(owner, VK_RETURN);
                 } else {
                     EndMenu();

@@ -1,8 +1,8 @@
 #pragma once
 // The popup menus of a scenario run: `choose-menu` queues a choice; when a
 // menu comes up (seen by the runner's message hook), the next choice is
-// checked against it and chosen with the keyboard, as a user would: down to
-// the item, then Enter. So the menu ends as it does for a user: with the
+// checked against it and chosen with the keyboard, as a user would: Home,
+// down to the item, then Enter. So the menu ends as it does for a user: with the
 // command for its owner, or as TrackPopupMenu's result with TPM_RETURNCMD.
 #include <deque>
 #include <optional>
