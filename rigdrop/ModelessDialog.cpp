@@ -5,8 +5,8 @@
 #include <shlwapi.h>
 
 #include "frame/EventLoop.h"
-#include "frame/host/HostPart.h"
-#include "frame/host/HostUi.h"
+#include "hostapi/HostPart.h"
+#include "hostapi/HostUi.h"
 #include "framework/AfxImages.h"
 #include "framework/CArchive.h"
 #include "framework/CFile.h"

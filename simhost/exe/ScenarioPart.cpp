@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "frame/host/HostGraphics.h"
+#include "hostapi/HostGraphics.h"
 #include "simhost/HostPartControl.h"
 #include "simhost/exe/WinText.h"
 #include "simhost/part/HostPart.h"
@@ -127,8 +127,8 @@ bool ExecutePartCommand(const Command& c, const PartCommandContext& context)
         HostNewPart();
     } else if (n == "part-load") {
         std::wstring path = context.path(c.Arg(0));
-        std::string error;
-        if (!HostLoadPart(path.c_str(), &error))
+        char error[256] = {};
+        if (!HostLoadPart(path.c_str(), error, sizeof error))
             context.fail("expected to open the part file \"" + Narrow(path) + "\", but " + error);
     } else if (n == "part-save") {
         std::wstring path = context.path(c.Arg(0));

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "frame/host/HostDialogs.h"
-#include "frame/host/HostUi.h"
+#include "hostapi/HostDialogs.h"
+#include "hostapi/HostUi.h"
 #include "framework/PromptSeam.h"
 #include "simhost/HostControl.h"
 

@@ -537,20 +537,19 @@ TEST_F(CurrentPartTest, BoundingBoxOfTheVisibleViceFromTheTop)
     LoadCurrent("vice.kpart");
     BBOX_PARAMS params = ThumbnailParams();
     double out[6] = {};
-    std::vector<DB_LIST_ENT*> none;
     UndoTransStart();
-    ASSERT_TRUE(MakeBoundingBoxRectangular(&params, out, none, true));
+    ASSERT_TRUE(MakeBoundingBoxRectangular(&params, out, nullptr, 0, true));
     UndoTransTerminate();
     const double expected[6] = {0, 160, -40, 40, 0, 70};
     for (int i = 0; i < 6; ++i) EXPECT_NEAR(out[i], expected[i], 1e-9) << i;
     // The hidden construction line reaches x 200.
     params.visibleOnly = false;
-    ASSERT_TRUE(MakeBoundingBoxRectangular(&params, out, none, true));
+    ASSERT_TRUE(MakeBoundingBoxRectangular(&params, out, nullptr, 0, true));
     EXPECT_NEAR(out[1], 200, 1e-9);
     // In the front view, view Y is world Z.
     ASSERT_TRUE(Planes.SetActivePlane(0, VIEW_FRONT));
     params.visibleOnly = true;
-    ASSERT_TRUE(MakeBoundingBoxRectangular(&params, out, none, true));
+    ASSERT_TRUE(MakeBoundingBoxRectangular(&params, out, nullptr, 0, true));
     EXPECT_NEAR(out[2], 0, 1e-9);
     EXPECT_NEAR(out[3], 70, 1e-9);
 }
@@ -567,8 +566,7 @@ TEST_F(CurrentPartTest, BoundingBoxOfArcsMatchesSampledPoints)
         ASSERT_TRUE(Planes.SetActivePlane(0, view));
         BBOX_PARAMS params = ThumbnailParams();
         double out[6];
-        std::vector<DB_LIST_ENT*> none;
-        ASSERT_TRUE(MakeBoundingBoxRectangular(&params, out, none, true));
+        ASSERT_TRUE(MakeBoundingBoxRectangular(&params, out, nullptr, 0, true));
         double lo[3] = {1e9, 1e9, 1e9}, hi[3] = {-1e9, -1e9, -1e9};
         const Matrix33 gview(StandardViewMatrix(view));
         for (std::size_t i = 0; i < part.Size(); ++i) {
@@ -605,7 +603,7 @@ TEST_F(CurrentPartTest, BoundingBoxOfAListAndGrowing)
     params.allEntities = false;
     double out[6] = {0, 0, 0, 0, 0, 0};
     std::vector<DB_LIST_ENT*> list;
-    EXPECT_FALSE(MakeBoundingBoxRectangular(&params, out, list, true));
+    EXPECT_FALSE(MakeBoundingBoxRectangular(&params, out, list.data(), list.size(), true));
     EXPECT_EQ(out[1], 0);
     DB_LIST_ENT* iterator = db_start;
     DB_LIST_ENT* previous = nullptr;
@@ -615,14 +613,14 @@ TEST_F(CurrentPartTest, BoundingBoxOfAListAndGrowing)
         get_ent(&iterator, &previous, &e, 0, P_ID, &ok);
         list.push_back(previous);
     }
-    ASSERT_TRUE(MakeBoundingBoxRectangular(&params, out, list, true));
+    ASSERT_TRUE(MakeBoundingBoxRectangular(&params, out, list.data(), list.size(), true));
     EXPECT_EQ(out[0], -4);
     EXPECT_EQ(out[1], 1);
     EXPECT_EQ(out[4], 3);
     EXPECT_EQ(out[5], 6);
     // Growing a box that already reaches further keeps its corners.
     out[1] = 50;
-    ASSERT_TRUE(MakeBoundingBoxRectangular(&params, out, list, false));
+    ASSERT_TRUE(MakeBoundingBoxRectangular(&params, out, list.data(), list.size(), false));
     EXPECT_EQ(out[1], 50);
     EXPECT_EQ(out[0], -4);
 }

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "frame/FrameMessages.h"
-#include "frame/host/HostEvents.h"
-#include "frame/host/HostPart.h"
-#include "frame/host/HostUi.h"
+#include "hostapi/HostMessages.h"
+#include "hostapi/HostEvents.h"
+#include "hostapi/HostPart.h"
+#include "hostapi/HostUi.h"
 #include "framework/PromptSeam.h"
 #include "ProbeIds.h"
 
