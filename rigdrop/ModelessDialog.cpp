@@ -4,7 +4,7 @@
 
 #include <shlwapi.h>
 
-#include "frame/EventLoop.h"
+#include "plugin/EventLoop.h"
 #include "hostapi/HostPart.h"
 #include "hostapi/HostUi.h"
 #include "framework/AfxImages.h"

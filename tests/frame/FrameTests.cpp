@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "frame/EventLoop.h"
-#include "frame/PluginModule.h"
-#include "frame/ResourceScope.h"
+#include "plugin/EventLoop.h"
+#include "plugin/PluginModule.h"
+#include "plugin/ResourceScope.h"
 #include "framework/PromptSeam.h"
 #include "simhost/HostControl.h"
 

@@ -2,8 +2,8 @@
 // How a plug-in runs its one modeless dialog: m_main's body and the host event
 // loop that drives the dialog until it posts WM_DIALOG_DONE.
 #include "hostapi/HostMessages.h"
-#include "frame/PluginModule.h"
-#include "frame/ResourceScope.h"
+#include "plugin/PluginModule.h"
+#include "plugin/ResourceScope.h"
 #include "hostapi/HostDialogs.h"
 #include "hostapi/HostEvents.h"
 #include "framework/ErrorReport.h"
