@@ -69,8 +69,8 @@ void Guarded(Body body) noexcept
     }
 }
 
-// select_ents without the guard.
-int SelectEntities(const XCHAR* prompt, long kindMask, bool* ok, int presel, sel_mask_type* selMask, ent* first,
+// select_ents without its guard.
+int ChooseAndSelect(const XCHAR* prompt, long kindMask, bool* ok, int presel, sel_mask_type* selMask, ent* first,
                    bool multiple)
 {
     Part& part = ThePart();
@@ -148,7 +148,7 @@ int select_ents(const XCHAR* prompt, long kindMask, bool* ok, int presel, sel_ma
                 bool multiple)
 {
     if (ok) *ok = false;
-    return Guarded(1, [&] { return SelectEntities(prompt, kindMask, ok, presel, selMask, first, multiple); });
+    return Guarded(1, [&] { return ChooseAndSelect(prompt, kindMask, ok, presel, selMask, first, multiple); });
 }
 
 void point_proc(const XCHAR* prompt, unsigned char* how, p_3d* point, bool* ok)

@@ -3,6 +3,8 @@
 // commands, machine groups, planes, part names and the bounding box.
 #include <algorithm>
 #include <cmath>
+#include <new>
+#include <stdexcept>
 
 #include "PartTestSupport.h"
 
@@ -358,6 +360,32 @@ TEST_F(MergeTest, DynamicTransformStartsWithTheMergedGeometry)
     SetCommandRunner(nullptr);
     EXPECT_FALSE(run_FT_command(WIDE("Mastercam"), WIDE("DynamicXform")));
     EXPECT_EQ(part.commands.size(), 2u);
+}
+
+// Nothing thrown leaves a host call: an answerer that throws counts as
+// cancelled (false for a command), and the part keeps its selection.
+TEST_F(SelectTest, WhatAnAnswererThrowsEndsTheCallAsCancelled)
+{
+    set_clr_sel_bits_all(4, 0, 0, 1, kPluginMask, false, false);
+    const std::size_t selected = CurrentPart().CountWithBits(SEL_BIT_SELECTED);
+    SetEntityChooser([](const Part&, const CString&) -> std::optional<std::vector<std::size_t>> {
+        throw std::bad_alloc();
+    });
+    SetPointPicker([](const Part&, const CString&) -> std::optional<p_3d> { throw std::runtime_error("picker"); });
+    SetCommandRunner([](Part&, const CommandRecord&) -> bool { throw 42; });
+
+    bool ok = true;
+    EXPECT_EQ(select_ents(WIDE("Select"), kSelectMask, &ok, 0, nullptr, nullptr, true), 1);
+    EXPECT_FALSE(ok);
+    unsigned char how = 0;
+    p_3d point{1, 2, 3};
+    ok = true;
+    point_proc(WIDE("Pick"), &how, &point, &ok);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(how, 0);
+    EXPECT_EQ(point, (p_3d{1, 2, 3}));
+    EXPECT_FALSE(run_FT_command(WIDE("Mastercam"), WIDE("DynamicXform")));
+    EXPECT_EQ(CurrentPart().CountWithBits(SEL_BIT_SELECTED), selected);
 }
 
 // --- undo ---------------------------------------------------------------------------
