@@ -4,14 +4,14 @@
 
 #include <shlwapi.h>
 
-#include "plugin/EventLoop.h"
-#include "hostapi/HostPart.h"
-#include "hostapi/HostUi.h"
 #include "framework/AfxImages.h"
 #include "framework/CArchive.h"
 #include "framework/CFile.h"
 #include "framework/ErrorReport.h"
+#include "hostapi/HostPart.h"
+#include "hostapi/HostUi.h"
 #include "library/LibrarySettings.h"
+#include "plugin/EventLoop.h"
 #include "rigdrop/res/RigdropIds.h"
 
 BEGIN_MESSAGE_MAP(ModelessDialog, MCDialog)

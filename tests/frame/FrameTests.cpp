@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "framework/PromptSeam.h"
 #include "plugin/EventLoop.h"
 #include "plugin/PluginModule.h"
 #include "plugin/ResourceScope.h"
-#include "framework/PromptSeam.h"
 #include "simhost/HostControl.h"
 
 namespace {

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "hostapi/HostMessages.h"
+#include "framework/PromptSeam.h"
 #include "hostapi/HostEvents.h"
+#include "hostapi/HostMessages.h"
 #include "hostapi/HostPart.h"
 #include "hostapi/HostUi.h"
-#include "framework/PromptSeam.h"
 #include "ProbeIds.h"
 
 namespace {
