@@ -1,7 +1,7 @@
 // Rigwright's modeless dialog (skeleton; see ModelessDialog.h).
 #include "rigwright/ModelessDialog.h"
 
-#include "frame/EventLoop.h"
+#include "plugin/EventLoop.h"
 #include "rigwright/res/RigwrightIds.h"
 
 BEGIN_MESSAGE_MAP(ModelessDialog, MCDialog)

@@ -1,7 +1,7 @@
 #pragma once
 // Rigwright's one window, run by m_main. SKELETON: only what the plug-in frame
 // needs (the close path and one real edit); the full authoring dialog replaces it.
-#include "frame/host/HostDialogs.h"
+#include "hostapi/HostDialogs.h"
 
 class ModelessDialog : public MCDialog {
 public:

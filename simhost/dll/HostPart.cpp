@@ -5,14 +5,16 @@
 // simulated host has no interactive picking in its graphics window: without a
 // scenario, geometry selection, point picking and "DynamicXform" say so in a
 // message box and end as cancelled; opening a part shows the real file dialog.
-#include "simhost/dll/PartExports.h"
-
+#include <algorithm>
+#include <cstring>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
-#include "frame/host/HostUi.h"
-#include "simhost/HostPartControl.h"
 #include "framework/PromptSeam.h"
+#include "hostapi/HostUi.h"
+#include "simhost/HostPartControl.h"
 #include "simhost/part/HostPart.h"
 
 namespace {
@@ -148,6 +150,15 @@ bool RunCommand(Part& part, const CommandRecord& record) noexcept
     }
 }
 
+// The reason, zero-terminated and cut to errorSize bytes, into error.
+void CopyError(const std::string& reason, char* error, std::size_t errorSize)
+{
+    if (!error || errorSize == 0) return;
+    const std::size_t n = std::min(reason.size(), errorSize - 1);
+    std::copy(reason.begin(), reason.begin() + static_cast<std::ptrdiff_t>(n), error);
+    error[n] = 0;
+}
+
 // Installs the answerers as simhost.dll is loaded.
 struct InstallAnswerers {
     InstallAnswerers()
@@ -184,10 +195,10 @@ int OpenFile(CString& path, CWnd* owner, bool /*reserved*/)
         request.owner = owner ? owner->GetSafeHwnd() : nullptr;
         PromptAnswer answer = AfxPrompt(request);
         if (!answer.accepted || answer.text.IsEmpty()) return 0;
-        std::string error;
-        if (!HostLoadPart(answer.text.GetString(), &error)) {
+        char error[256] = {};
+        if (!HostLoadPart(answer.text.GetString(), error, sizeof error)) {
             std::wstring message = L"Cannot open the part file " + std::wstring(answer.text.GetString()) + L": " +
-                                   std::wstring(error.begin(), error.end());
+                                   std::wstring(error, error + std::strlen(error));
             message_box(message.c_str(), kCaption, owner);
             return 0;
         }
@@ -208,12 +219,16 @@ void HostNewPart()
     }
 }
 
-bool HostLoadPart(const wchar_t* path, std::string* error)
+bool HostLoadPart(const wchar_t* path, char* error, std::size_t errorSize)
 {
     try {
         if (!path) return false;
         const CString file(path);
-        if (!CurrentPart().Load(file, error)) return false;
+        std::string reason;
+        if (!CurrentPart().Load(file, &reason)) {
+            CopyError(reason, error, errorSize);
+            return false;
+        }
         const auto& text = file.Str();
         const std::size_t n = std::min<std::size_t>(text.size(), 259);
         std::copy(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(n), geo_filename);
@@ -221,7 +236,7 @@ bool HostLoadPart(const wchar_t* path, std::string* error)
         repaint_graphics();
         return true;
     } catch (...) {
-        if (error) *error = "the part could not be read";
+        CopyError("the part could not be read", error, errorSize);
         return false;
     }
 }

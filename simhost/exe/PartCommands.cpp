@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "frame/host/HostGraphics.h"
+#include "hostapi/HostGraphics.h"
 #include "simhost/HostPartControl.h"
 #include "simhost/exe/ScenarioCommands.h"
 #include "simhost/exe/ScenarioSession.h"
@@ -128,8 +128,8 @@ void NewPart(ScenarioSession&, const Command&)
 void LoadPart(ScenarioSession& session, const Command& c)
 {
     std::wstring path = session.Path(c.Arg(0));
-    std::string error;
-    if (!HostLoadPart(path.c_str(), &error))
+    char error[256] = {};
+    if (!HostLoadPart(path.c_str(), error, sizeof error))
         session.Fail("expected to open the part file \"" + Narrow(path) + "\", but " + error);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The simulated host's part: entities in database order, levels, views,
 // planes, machine groups, undo transactions, part files. Portable C++; the
-// host calls of HostPart.h are thin functions over one current Part.
+// host calls (hostapi/HostPart.h) are thin functions over one current Part.
+// simhost.dll exports the classes whole for simhost.exe, which drives the
+// same part in its scenarios.
 // The meaning of every host argument is in docs/host-part.md.
 #include <array>
 #include <cstddef>
@@ -13,7 +15,8 @@
 #include <vector>
 
 #include "framework/CString.h"
-#include "simhost/part/HostTypes.h"
+#include "hostapi/HostApi.h"
+#include "hostapi/HostTypes.h"
 
 // One entity as the part stores it: 64 bytes, kept in one contiguous vector.
 //   point: a = the point
@@ -55,7 +58,7 @@ constexpr short VIEW_STANDARD_COUNT = 7;
 
 // A set of level numbers for the passes over all entities: a table over the
 // range of its levels, or a sorted list when that range would be huge.
-class LevelLookup {
+class HOST_API LevelLookup {
 public:
     LevelLookup() = default;
     explicit LevelLookup(std::vector<int> levels);
@@ -99,7 +102,7 @@ struct CommandRecord {
     std::vector<std::uint32_t> selected; // ids of the entities carrying bit 4, in database order
 };
 
-class Part {
+class HOST_API Part {
 public:
     Part(); // empty: the standard views, every plane on the top view at the origin, no group
 
@@ -252,5 +255,5 @@ private:
 };
 
 // The standard view matrices (1 to 7).
-matrix_33 StandardViewMatrix(short number);
-bool SameMatrix(const matrix_33& a, const matrix_33& b, double tolerance = 1e-6);
+HOST_API matrix_33 StandardViewMatrix(short number);
+HOST_API bool SameMatrix(const matrix_33& a, const matrix_33& b, double tolerance = 1e-6);

@@ -10,10 +10,10 @@
 
 #include <windows.h>
 
-#include "frame/host/HostGraphics.h"
+#include "hostapi/HostGraphics.h"
 #include "simhost/HostControl.h"
 #include "simhost/exe/GraphicsWindow.h"
-#include "simhost/part/PartModel.h"
+#include "simhost/part/HostPart.h"
 #include "simhost/part/Viewport.h"
 
 namespace {
@@ -51,7 +51,7 @@ protected:
         ASSERT_NE(m_parent, nullptr);
         m_window = simhost::CreateGraphicsWindow(m_parent, 0, 0, 800, 600);
         ASSERT_NE(m_window, nullptr);
-        HostCurrentPart() = Part();
+        CurrentPart() = Part();
         GrTemp_RemoveAll();
         sel_grid = GridSettings();
         gr_back_color = 15;
@@ -62,7 +62,7 @@ protected:
     void TearDown() override
     {
         GrTemp_RemoveAll();
-        HostCurrentPart() = Part();
+        CurrentPart() = Part();
         gr_back_color = 7;
         gradient_direction = 1;
         sel_grid = GridSettings();
@@ -155,7 +155,7 @@ TEST_F(GraphicsWindowTest, SetParmsAndTheScreenMapping)
 
 TEST_F(GraphicsWindowTest, FitZoomsTheVisibleGeometryIntoTheWindowWithAMargin)
 {
-    Part& part = HostCurrentPart();
+    Part& part = CurrentPart();
     part.AddLine(1, 12, {0, 0, 0}, {100, 0, 0});
     part.AddLine(1, 12, {100, 0, 0}, {100, 50, 0});
     part.AddLine(2, 12, {-500, -500, 0}, {500, 500, 0});
@@ -199,7 +199,7 @@ TEST_F(GraphicsWindowTest, FitOfAnEmptyPartKeepsTheView)
 
 TEST_F(GraphicsWindowTest, ALineLandsOnItsPixelsInItsColourOnThePlainBackground)
 {
-    HostCurrentPart().AddLine(1, 12, {-10, 0, 0}, {10, 0, 0});
+    CurrentPart().AddLine(1, 12, {-10, 0, 0}, {10, 0, 0});
     const Shot shot = Capture();
     ASSERT_EQ(shot.width, 800);
     ASSERT_EQ(shot.height, 600);
@@ -217,8 +217,8 @@ TEST_F(GraphicsWindowTest, ArcsAndPointsAreDrawn)
     arc_3d arc;
     arc.radius = 5; // 100 pixels
     arc.sweep = 360;
-    HostCurrentPart().AddArc(1, 9, arc);
-    HostCurrentPart().AddPoint(1, 13, {2, 2, 0});
+    CurrentPart().AddArc(1, 9, arc);
+    CurrentPart().AddPoint(1, 13, {2, 2, 0});
     const Shot shot = Capture();
     EXPECT_EQ(shot.At(500, 300), 0x0000FFu);
     EXPECT_EQ(shot.At(400, 300), kWhite);
@@ -228,7 +228,7 @@ TEST_F(GraphicsWindowTest, ArcsAndPointsAreDrawn)
 
 TEST_F(GraphicsWindowTest, AHiddenLevelIsNotDrawn)
 {
-    Part& part = HostCurrentPart();
+    Part& part = CurrentPart();
     part.AddLine(1, 12, {-10, 0, 0}, {10, 0, 0});
     part.AddLine(2, 10, {-10, 5, 0}, {10, 5, 0}); // row 200
     Shot shot = Capture();
@@ -242,7 +242,7 @@ TEST_F(GraphicsWindowTest, AHiddenLevelIsNotDrawn)
 
 TEST_F(GraphicsWindowTest, SelectedEntitiesAreInTheSelectionColour)
 {
-    Part& part = HostCurrentPart();
+    Part& part = CurrentPart();
     part.AddLine(1, 12, {-10, 0, 0}, {10, 0, 0});
     part.AddLine(1, 12, {-10, 5, 0}, {10, 5, 0});
     part.SetEntityBits(1, SEL_BIT_PART | SEL_BIT_SELECTED);
@@ -254,7 +254,7 @@ TEST_F(GraphicsWindowTest, SelectedEntitiesAreInTheSelectionColour)
 
 TEST_F(GraphicsWindowTest, TheGraphicsViewTurnsTheGeometry)
 {
-    Part& part = HostCurrentPart();
+    Part& part = CurrentPart();
     part.AddLine(1, 12, {0, 0, 0}, {0, 0, 5}); // along Z: up the screen seen from the front
     ASSERT_TRUE(part.SetActivePlane(PLANE_GVIEW, VIEW_FRONT));
     const Shot shot = Capture();
@@ -327,7 +327,7 @@ TEST_F(GraphicsWindowTest, ARepaintCountedByThePartMakesTheWindowStale)
 {
     Capture();
     EXPECT_FALSE(HostGraphicsStale());
-    Part& part = HostCurrentPart();
+    Part& part = CurrentPart();
     part.AddLine(1, 12, {-10, 0, 0}, {10, 0, 0});
     ++part.repaintCount; // what the part's repaint_graphics does
     EXPECT_TRUE(HostGraphicsStale());
@@ -343,8 +343,8 @@ TEST(GraphicsDrawing, HostDrawGraphicsDrawsIntoAnyDeviceContext)
 {
     // Without a window: an 800 x 600 view onto a memory bitmap.
     HostSetGraphicsWindow(nullptr);
-    HostCurrentPart() = Part();
-    HostCurrentPart().AddLine(1, 12, {-10, 0, 0}, {10, 0, 0});
+    CurrentPart() = Part();
+    CurrentPart().AddLine(1, 12, {-10, 0, 0}, {10, 0, 0});
     gr_back_color = 15;
     gradient_direction = 0;
     set_parms({0.0, 0.0, 0.0}, 30.0);
@@ -359,7 +359,7 @@ TEST(GraphicsDrawing, HostDrawGraphicsDrawsIntoAnyDeviceContext)
     DeleteObject(bitmap);
     DeleteDC(memory);
     ReleaseDC(nullptr, screen);
-    HostCurrentPart() = Part();
+    CurrentPart() = Part();
     gr_back_color = 7;
     gradient_direction = 1;
 }

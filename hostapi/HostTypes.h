@@ -2,7 +2,8 @@
 // The host's value types as the plug-ins see them: points, 3x3 matrices,
 // entity records and list positions, selection masks by level, planes, the
 // machine group with its stock, and the bounding-box parameters. Portable: the
-// simulated host's part (PartModel.h) works on them on every build.
+// simulated host's part (simhost/part/) works on them on every build and
+// defines the member functions declared here.
 //
 // Coordinates. World coordinates are the part's own right-handed system. A view
 // is a rotation about the world origin, given by its orientation matrix M,
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "framework/CString.h"
+#include "hostapi/HostApi.h"
 
 // A point or vector with three coordinates.
 struct p_3d {
@@ -42,7 +44,7 @@ struct matrix_33 {
 
 // A 3x3 matrix with the operations on views: rotation about one of its own
 // axes and the lookup of the view number that has its orientation.
-class Matrix33 {
+class HOST_API Matrix33 {
 public:
     Matrix33() = default; // identity: the top view
     Matrix33(const matrix_33& matrix) : m_matrix(matrix) {}
@@ -119,7 +121,7 @@ struct DB_LIST_ENT {
 };
 
 // A set of level numbers.
-class LevelMask {
+class HOST_API LevelMask {
 public:
     void Add(int level); // no effect when already there
     bool Contains(int level) const;
@@ -157,7 +159,7 @@ enum PlaneType : int {
 constexpr int PLANE_TYPE_COUNT = 4;
 
 // A plane: a view's orientation with an origin in world coordinates.
-class Plane {
+class HOST_API Plane {
 public:
     Plane() = default;
     Plane(short viewNo, const matrix_33& matrix, const p_3d& origin)
