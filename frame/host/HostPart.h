@@ -104,6 +104,17 @@ SIMHOST_API void UndoTransTerminate();
 SIMHOST_API bool translate_silent(DB_LIST_ENT* list, bool move, int copies, const p_3d& from, const p_3d& to,
                                   int times, short view, bool* result);
 SIMHOST_API void rebuild_graphics();
+// Asks for the graphics window to be redrawn (gl_real_flush draws it now).
+SIMHOST_API void repaint_graphics();
 // Runs a host command by name ("DynamicXform": the user moves the selection;
 // a scenario answers the prompt "dynamic-xform"). True when it ran.
 SIMHOST_API bool run_FT_command(const XCHAR* application, const XCHAR* command);
+
+// --- bounding box ---------------------------------------------------------------
+// The box of the entities: params as for the host's own call (the plug-ins
+// clear it and set allEntities, visibleOnly and inGraphicsView), out[0..5]:
+// x min, x max, y min, y max, z min, z max. The entity array is given as
+// `count` list positions (none with allEntities). False, out unchanged, when
+// nothing counts. docs/host-part.md has the details.
+SIMHOST_API bool MakeBoundingBoxRectangular(BBOX_PARAMS* params, double* out, DB_LIST_ENT* const* entities, int count,
+                                            bool clearFirst);

@@ -225,3 +225,15 @@ bool HostLoadPart(const wchar_t* path, std::string* error)
         return false;
     }
 }
+
+bool MakeBoundingBoxRectangular(BBOX_PARAMS* params, double* out, DB_LIST_ENT* const* entities, int count,
+                                bool clearFirst)
+{
+    try {
+        std::vector<DB_LIST_ENT*> list;
+        if (entities && count > 0) list.assign(entities, entities + count);
+        return MakeBoundingBoxRectangular(params, out, list, clearFirst);
+    } catch (...) {
+        return false;
+    }
+}

@@ -61,6 +61,13 @@ void Paint(HWND window)
     EndPaint(window, &paint);
 }
 
+void PrintClient(HWND window, HDC dc)
+{
+    RECT client{};
+    GetClientRect(window, &client);
+    if (dc && client.right > 0 && client.bottom > 0) HostDrawGraphics(dc, client.right, client.bottom);
+}
+
 LRESULT CALLBACK GraphicsWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     // Nothing here throws; HostDrawGraphics catches what drawing throws.
@@ -70,6 +77,9 @@ LRESULT CALLBACK GraphicsWindowProc(HWND window, UINT message, WPARAM wParam, LP
         if (wParam == kStaleTimer && HostGraphicsStale()) InvalidateRect(window, nullptr, FALSE);
         return 0;
     case WM_PAINT: Paint(window); return 0;
+    // Draws the client area into the given context (PrintWindow), whatever
+    // covers the window on the screen.
+    case WM_PRINTCLIENT: PrintClient(window, reinterpret_cast<HDC>(wParam)); return 0;
     case WM_ERASEBKGND: return 1;
     case WM_SIZE: InvalidateRect(window, nullptr, FALSE); return 0;
     case WM_DESTROY:
