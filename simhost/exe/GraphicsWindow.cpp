@@ -61,11 +61,17 @@ void Paint(HWND window)
     EndPaint(window, &paint);
 }
 
+// What was drawn last is copied when it is still current (as after
+// gl_real_flush); otherwise the window draws afresh into dc.
 void PrintClient(HWND window, HDC dc)
 {
     RECT client{};
     GetClientRect(window, &client);
-    if (dc && client.right > 0 && client.bottom > 0) HostDrawGraphics(dc, client.right, client.bottom);
+    if (!dc || client.right <= 0 || client.bottom <= 0) return;
+    if (window == g_window && g_buffer.dc && g_buffer.width == client.right && g_buffer.height == client.bottom
+        && !HostGraphicsStale() && BitBlt(dc, 0, 0, client.right, client.bottom, g_buffer.dc, 0, 0, SRCCOPY))
+        return;
+    HostDrawGraphics(dc, client.right, client.bottom);
 }
 
 LRESULT CALLBACK GraphicsWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
