@@ -27,7 +27,7 @@ const LibraryFolder kPartsFolder{L"parts directory", L"Ordner für die Geometrie
 void ReportUnwritableSettings(const CString& settingsFile)
 {
     const CString text = CString(L"The library folder could not be saved: the settings file ") + settingsFile
-                       + L" cannot be written (its folder is missing or the file is read-only). "
+                       + L" cannot be written (its folder may be missing, or the file read-only or in use). "
                          L"The folder shown is the one still in use.";
     message_box(text, L"Korvo Error", nullptr);
 }

@@ -151,9 +151,10 @@ HBITMAP CaptureWindowBitmap(HWND window, int dx, int dy)
     info.header.biBitCount = static_cast<WORD>(bitsPerPixel);
     info.header.biCompression = BI_RGB;
     info.header.biClrUsed = static_cast<DWORD>(colourCount);
+    auto* header = reinterpret_cast<BITMAPINFO*>(&info);
     void* bits = nullptr;
     HBITMAP section = area.width > 0 && area.height > 0
-                        ? CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits, nullptr, 0)
+                        ? CreateDIBSection(screen, header, DIB_RGB_COLORS, &bits, nullptr, 0)
                         : nullptr;
     HGDIOBJ old = section ? SelectObject(memory, section) : nullptr;
 
@@ -165,8 +166,7 @@ HBITMAP CaptureWindowBitmap(HWND window, int dx, int dy)
         if (colourCount > 0)
             colourCount = static_cast<int>(GetDIBColorTable(memory, 0, static_cast<UINT>(colourCount), info.colours));
         info.header.biClrUsed = static_cast<DWORD>(colourCount);
-        result = CreateDIBitmap(screen, &info.header, CBM_INIT, bits, reinterpret_cast<BITMAPINFO*>(&info),
-                                DIB_RGB_COLORS);
+        result = CreateDIBitmap(screen, &info.header, CBM_INIT, bits, header, DIB_RGB_COLORS);
     }
     if (old) SelectObject(memory, old);
     if (section) DeleteObject(section);

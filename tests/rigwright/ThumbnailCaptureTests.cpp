@@ -276,7 +276,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // 300 x 300 from the window's centre (offsets 350 and 150): all the
         // graphics window's background around the geometry.
-        SizeCase{"Window1000x600", 1000, 600, 300, {{150, 20, kWhite}, {5, 150, kWhite}, {0, 0, kWhite}, {299, 299, kWhite}}},
+        SizeCase{"Window1000x600",
+                 1000,
+                 600,
+                 300,
+                 {{150, 20, kWhite}, {5, 150, kWhite}, {0, 0, kWhite}, {299, 299, kWhite}}},
         SizeCase{"Window300x300", 300, 300, 300, {{150, 20, kWhite}, {0, 0, kWhite}}},
         // 250 x 250 starting 50 pixels left of and above the window's corner:
         // the host window there, the graphics window from (50, 50) on.
