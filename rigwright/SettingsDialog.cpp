@@ -1,6 +1,10 @@
 // The settings dialog (see SettingsDialog.h).
 #include "rigwright/SettingsDialog.h"
 
+#include <shlwapi.h>
+
+#include <string>
+
 #include "plugin/EventLoop.h"
 #include "plugin/ResourceScope.h"
 #include "hostapi/HostUi.h"
@@ -32,6 +36,15 @@ void ReportUnwritableSettings(const CString& settingsFile)
     message_box(text, L"Korvo Error", nullptr);
 }
 
+// A new installation has no Korvo folder yet: it is made, so that the first
+// choice can be kept. When it cannot be made, the write below reports it.
+void MakeSettingsFolder(const CString& settingsFile)
+{
+    std::wstring folder(settingsFile.GetString());
+    folder.push_back(L'\0'); // PathRemoveFileSpecW works in place
+    if (PathRemoveFileSpecW(folder.data())) CreateDirectoryW(folder.c_str(), nullptr);
+}
+
 // Lets the user choose the folder and stores the choice at once. The edit
 // then shows the folder that is in effect, read back from the settings: the
 // choice, or the old folder when the settings file could not be written.
@@ -44,6 +57,7 @@ void ChooseFolder(CDialog& dialog, const LibraryFolder& folder)
     if (picker.DoModal() != IDOK) return;
 
     const CString settingsFile = GetSettingsFilePath();
+    MakeSettingsFolder(settingsFile);
     if (!WritePrivateProfileStringW(folder.section, L"dir", picker.GetPathName(), settingsFile))
         ReportUnwritableSettings(settingsFile);
     dialog.SetDlgItemText(folder.editId, folder.read());

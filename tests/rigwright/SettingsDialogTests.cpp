@@ -319,12 +319,25 @@ TEST_F(SettingsDialog, ShowSettingsDialogRunsItModally)
     EXPECT_EQ(s_shown, DefaultFolder());
 }
 
+// A new installation: the first choice makes the Korvo folder and is kept.
+TEST_F(SettingsDialog, TheFirstChoiceMakesTheKorvoFolder)
+{
+    ASSERT_FALSE(fs::exists(KorvoFolder()));
+    m_folderAnswers = {L"D:\\New"};
+    DrivenSettingsDialog dialog;
+    dialog.m_steps = {[](DrivenSettingsDialog& d) { d.Click(IDC_CHOOSE_SETUP_DIRECTORY); },
+                      [](DrivenSettingsDialog& d) { d.Click(IDOK); }};
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(GetSetupDirectory(), CString(L"D:\\New"));
+    EXPECT_TRUE(Prompts(PromptKind::MessageBox).empty());
+}
+
 // ---------------------------------------------------------------------------
 // A settings file that cannot be written
 
 // How the settings file is kept from being written.
 enum class Obstacle {
-    FolderMissing,   // the Korvo folder does not exist
+    NoDocuments,     // Common Documents itself is gone: the Korvo folder cannot be made
     ReadOnly,        // fixtures.ini has the read-only attribute
     OpenElsewhere,   // another program holds fixtures.ini open without sharing writes
     FileIsAFolder,   // a folder is where fixtures.ini should be
@@ -351,7 +364,7 @@ protected:
     bool Obstruct(Obstacle obstacle)
     {
         switch (obstacle) {
-        case Obstacle::FolderMissing: return true;
+        case Obstacle::NoDocuments: fs::remove_all(m_documents); return true;
         case Obstacle::ReadOnly: {
             WriteSetting(L"setup directory", L"D:\\Old");
             SetFileAttributesW(SettingsFile().c_str(), FILE_ATTRIBUTE_READONLY);
@@ -400,7 +413,7 @@ TEST_P(UnwritableSettings, AreReportedAndTheFolderInEffectStaysShown)
 
 INSTANTIATE_TEST_SUITE_P(
     Settings, UnwritableSettings,
-    ::testing::Values(UnwritableCase{"SettingsFolderMissing", Obstacle::FolderMissing, L"{default}"},
+    ::testing::Values(UnwritableCase{"CommonDocumentsMissing", Obstacle::NoDocuments, L"{default}"},
                       UnwritableCase{"SettingsFileReadOnly", Obstacle::ReadOnly, L"D:\\Old"},
                       UnwritableCase{"SettingsFileOpenElsewhere", Obstacle::OpenElsewhere, L"D:\\Old"},
                       UnwritableCase{"SettingsFileIsAFolder", Obstacle::FileIsAFolder, L"{default}"}),
