@@ -46,16 +46,6 @@ struct ViewInfo {
     CString name;
 };
 
-// Standard view numbers.
-constexpr short VIEW_TOP = 1;
-constexpr short VIEW_FRONT = 2;
-constexpr short VIEW_BACK = 3;
-constexpr short VIEW_BOTTOM = 4;
-constexpr short VIEW_RIGHT = 5;
-constexpr short VIEW_LEFT = 6;
-constexpr short VIEW_ISO = 7;
-constexpr short VIEW_STANDARD_COUNT = 7;
-
 // A set of level numbers for the passes over all entities: a table over the
 // range of its levels, or a sorted list when that range would be huge.
 class HOST_API LevelLookup {
