@@ -5,7 +5,6 @@
 // simulated host has no interactive picking in its graphics window: without a
 // scenario, geometry selection, point picking and "DynamicXform" say so in a
 // message box and end as cancelled; opening a part shows the real file dialog.
-#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <sstream>
