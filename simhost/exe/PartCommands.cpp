@@ -34,8 +34,10 @@ std::vector<double> Coordinates(const ent& e)
     switch (e.id) {
     case P_ID: return {e.u.pt.x, e.u.pt.y, e.u.pt.z};
     case L_ID: return {e.u.ln.p1.x, e.u.ln.p1.y, e.u.ln.p1.z, e.u.ln.p2.x, e.u.ln.p2.y, e.u.ln.p2.z};
-    default:
-        return {e.u.arc.centre.x, e.u.arc.centre.y, e.u.arc.centre.z, e.u.arc.radius, e.u.arc.startAngle, e.u.arc.sweep};
+    default: {
+        const arc_3d& arc = e.u.arc;
+        return {arc.centre.x, arc.centre.y, arc.centre.z, arc.radius, arc.startAngle, arc.sweep};
+    }
     }
 }
 
@@ -111,7 +113,9 @@ void MachineGroup(ScenarioSession& session, const Command& c)
     const bool block = c.Arg(0) == "block";
     const auto view = static_cast<short>(Integer(c, block ? 8 : 6));
     matrix_33 matrix;
-    if (!get_view_matrix(view, matrix)) return session.Fail("expected view " + std::to_string(view) + " for the machine group, but the part has no such view");
+    if (!get_view_matrix(view, matrix))
+        return session.Fail("expected view " + std::to_string(view) +
+                            " for the machine group, but the part has no such view");
     op_group group;
     const std::wstring name = block ? L"Block stock" : L"Round stock";
     std::copy(name.begin(), name.end(), group.name);
@@ -129,7 +133,8 @@ void MachineGroup(ScenarioSession& session, const Command& c)
         group.stock.size[1] = Real(c, 2);
         group.stock.origin = p_3d{Real(c, 3), Real(c, 4), Real(c, 5)};
     }
-    if (!HostSetMachineGroup(&group)) session.Fail("expected the machine group to be added, but the host could not add it");
+    if (!HostSetMachineGroup(&group))
+        session.Fail("expected the machine group to be added, but the host could not add it");
 }
 
 void CheckEntity(ScenarioSession& session, const Command& c)
@@ -285,7 +290,8 @@ scenario::PartRecord DescribeCurrentPart()
     for (std::size_t i = 0; i < counts.levels; ++i) {
         HostLevelRecord level;
         if (!HostGetLevel(i, &level)) break;
-        const std::wstring name = HostText([i](wchar_t* buffer, std::size_t size) { return HostGetLevelName(i, buffer, size); });
+        const std::wstring name =
+            HostText([i](wchar_t* buffer, std::size_t size) { return HostGetLevelName(i, buffer, size); });
         record.levels.push_back({level.number, level.visible, Narrow(name)});
     }
     record.undoDepth = counts.undoSteps;

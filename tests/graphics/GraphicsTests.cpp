@@ -243,7 +243,7 @@ TEST_F(GraphicsWindowTest, SelectedEntitiesAreInTheSelectionColour)
 {
     HostAddLine(1, 12, {-10, 0, 0}, {10, 0, 0});
     HostAddLine(1, 12, {-10, 5, 0}, {10, 5, 0});
-    HostSetEntityBits(1, SEL_BIT_PART | SEL_BIT_SELECTED);
+    ASSERT_TRUE(HostSetEntityBits(1, SEL_BIT_PART | SEL_BIT_SELECTED));
     const Shot shot = Capture();
     EXPECT_EQ(shot.At(400, 300), kRed);
     EXPECT_EQ(shot.At(400, 200), kSelectionOrange);

@@ -454,7 +454,8 @@ TEST_F(ThumbnailCapture, ClearsTheSelection)
     HostPartCounts counts;
     ASSERT_TRUE(HostGetPartCounts(&counts));
     ASSERT_EQ(counts.entities, 2u);
-    for (std::size_t i = 0; i < counts.entities; ++i) ASSERT_TRUE(HostSetEntityBits(i, SEL_BIT_PART | SEL_BIT_SELECTED));
+    for (std::size_t i = 0; i < counts.entities; ++i)
+        ASSERT_TRUE(HostSetEntityBits(i, SEL_BIT_PART | SEL_BIT_SELECTED));
 
     CString path = PngPath(L"selection.png");
     ASSERT_TRUE(CaptureThumbnailWhileSuspended(nullptr, path));
