@@ -11,6 +11,7 @@
 //   view point  = M  * world point
 //   world point = Mt * view point   (Mt: M transposed)
 // Views carry no origin; a plane adds one (Plane::GetOriginInWorldCoordinates).
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -120,11 +121,19 @@ struct DB_LIST_ENT {
     std::uint64_t position = 0;
 };
 
-// A set of level numbers.
-class HOST_API LevelMask {
+// A set of level numbers. Wholly inline and not exported: a plug-in fills
+// it in its own code (its own C++ runtime owns the vector's memory), and the
+// host only reads it through the sel_mask_type pointer it is given, which is
+// safe because every module is built by the same compiler with the same
+// library headers (one layout).
+class LevelMask {
 public:
-    void Add(int level); // no effect when already there
-    bool Contains(int level) const;
+    // No effect when already there.
+    void Add(int level)
+    {
+        if (!Contains(level)) m_levels.push_back(level);
+    }
+    bool Contains(int level) const { return std::find(m_levels.begin(), m_levels.end(), level) != m_levels.end(); }
     int GetSize() const { return static_cast<int>(m_levels.size()); }
     void Clear() { m_levels.clear(); }
     const std::vector<int>& Levels() const { return m_levels; } // in order of adding
@@ -157,6 +166,17 @@ enum PlaneType : int {
     PLANE_WCS = 3, // the work coordinate system
 };
 constexpr int PLANE_TYPE_COUNT = 4;
+
+// The view numbers of the standard views, which every part has; the views a
+// part adds come after them.
+constexpr short VIEW_TOP = 1;
+constexpr short VIEW_FRONT = 2;
+constexpr short VIEW_BACK = 3;
+constexpr short VIEW_BOTTOM = 4;
+constexpr short VIEW_RIGHT = 5;
+constexpr short VIEW_LEFT = 6;
+constexpr short VIEW_ISO = 7;
+constexpr short VIEW_STANDARD_COUNT = 7;
 
 // A plane: a view's orientation with an origin in world coordinates.
 class HOST_API Plane {

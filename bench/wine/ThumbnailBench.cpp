@@ -15,11 +15,10 @@
 
 #include "hostapi/HostGraphics.h"
 #include "hostapi/HostPart.h"
-#include "simhost/part/HostPart.h"
 #include "rigwright/ThumbnailCapture.h"
 #include "simhost/HostControl.h"
+#include "simhost/HostPartControl.h"
 #include "simhost/exe/GraphicsWindow.h"
-#include "simhost/part/PartModel.h"
 
 namespace {
 
@@ -27,21 +26,20 @@ constexpr std::size_t kEntities = 1000000;
 constexpr int kLevels = 100;
 
 // Entity i is on level i % 100 + 1: lines, arcs and points in the ratio 6:3:1
-// (as bench/part_bench.cpp makes its part).
-void MakePart(Part& part)
+// (as bench/part_bench.cpp makes its part), made the host's current part.
+void MakePart()
 {
-    part = Part();
-    part.Reserve(kEntities);
+    HostNewPart();
     for (std::size_t i = 0; i < kEntities; ++i) {
         const int level = static_cast<int>(i % kLevels) + 1;
         const double x = static_cast<double>(i % 1000);
         const double y = static_cast<double>(i / 1000);
         switch (i % 10) {
-        case 0: part.AddPoint(level, 1, {x, y, 0}); break;
+        case 0: HostAddPoint(level, 1, {x, y, 0}); break;
         case 1:
         case 2:
-        case 3: part.AddArc(level, 2, arc_3d{{x, y, 0}, 0.4, 0, 270, VIEW_TOP}); break;
-        default: part.AddLine(level, 3, {x, y, 0}, {x + 0.5, y + 0.5, 1}); break;
+        case 3: HostAddArc(level, 2, arc_3d{{x, y, 0}, 0.4, 0, 270, VIEW_TOP}); break;
+        default: HostAddLine(level, 3, {x, y, 0}, {x + 0.5, y + 0.5, 1}); break;
         }
     }
 }
@@ -86,7 +84,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "no graphics window\n");
         return 1;
     }
-    MakePart(CurrentPart());
+    MakePart();
     fit();
     gl_real_flush();
     Pump();

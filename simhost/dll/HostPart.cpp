@@ -5,7 +5,6 @@
 // simulated host has no interactive picking in its graphics window: without a
 // scenario, geometry selection, point picking and "DynamicXform" say so in a
 // message box and end as cancelled; opening a part shows the real file dialog.
-#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <sstream>
@@ -150,15 +149,6 @@ bool RunCommand(Part& part, const CommandRecord& record) noexcept
     }
 }
 
-// The reason, zero-terminated and cut to errorSize bytes, into error.
-void CopyError(const std::string& reason, char* error, std::size_t errorSize)
-{
-    if (!error || errorSize == 0) return;
-    const std::size_t n = std::min(reason.size(), errorSize - 1);
-    std::copy(reason.begin(), reason.begin() + static_cast<std::ptrdiff_t>(n), error);
-    error[n] = 0;
-}
-
 // Installs the answerers as simhost.dll is loaded.
 struct InstallAnswerers {
     InstallAnswerers()
@@ -206,37 +196,5 @@ int OpenFile(CString& path, CWnd* owner, bool /*reserved*/)
         return 1;
     } catch (...) {
         return 0;
-    }
-}
-
-void HostNewPart()
-{
-    try {
-        CurrentPart() = Part();
-        geo_filename[0] = 0;
-        repaint_graphics();
-    } catch (...) {
-    }
-}
-
-bool HostLoadPart(const wchar_t* path, char* error, std::size_t errorSize)
-{
-    try {
-        if (!path) return false;
-        const CString file(path);
-        std::string reason;
-        if (!CurrentPart().Load(file, &reason)) {
-            CopyError(reason, error, errorSize);
-            return false;
-        }
-        const auto& text = file.Str();
-        const std::size_t n = std::min<std::size_t>(text.size(), 259);
-        std::copy(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(n), geo_filename);
-        geo_filename[n] = 0;
-        repaint_graphics();
-        return true;
-    } catch (...) {
-        CopyError("the part could not be read", error, errorSize);
-        return false;
     }
 }

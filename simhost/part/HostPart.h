@@ -9,21 +9,21 @@
 #include <vector>
 
 #include "framework/CString.h"
-#include "hostapi/HostApi.h"
 #include "hostapi/HostPart.h"
 #include "simhost/part/PartModel.h"
 
 // --- the current part ---------------------------------------------------------
-// Exported from simhost.dll for simhost.exe (the scenario runner) and the
-// graphics tests, which work on the part the plug-ins' calls act on.
-HOST_API Part& CurrentPart();
+// Not exported (a Part must not cross the DLL boundary): simhost.exe and the
+// Windows test programs use simhost/HostPartControl.h; natively the part's
+// tests and benchmarks use it directly.
+Part& CurrentPart();
 
 // Interactive answers. The host is given the chosen entities (positions in
 // database order; nullopt = the user cancelled) or the picked point. Without
 // an answerer, select_ents and point_proc end as cancelled. Anything an
 // answerer throws counts as cancelled (as false for a CommandRunner).
 //
-// Not exported: inside simhost.dll the interactive side (simhost/dll/
+// Not exported either: inside simhost.dll the interactive side (simhost/dll/
 // HostPart.cpp) installs them as the DLL is loaded; natively the part's tests
 // install their own.
 using EntityChooser = std::function<std::optional<std::vector<std::size_t>>(const Part& part, const CString& prompt)>;

@@ -2,8 +2,9 @@
 // The simulated host's part: entities in database order, levels, views,
 // planes, machine groups, undo transactions, part files. Portable C++; the
 // host calls (hostapi/HostPart.h) are thin functions over one current Part.
-// simhost.dll exports the classes whole for simhost.exe, which drives the
-// same part in its scenarios.
+// Nothing here is exported: the classes hold and return C++ library objects,
+// which must not cross a DLL boundary. simhost.exe and the Windows test
+// programs reach the part through simhost/HostPartControl.h.
 // The meaning of every host argument is in docs/host-part.md.
 #include <array>
 #include <cstddef>
@@ -15,7 +16,6 @@
 #include <vector>
 
 #include "framework/CString.h"
-#include "hostapi/HostApi.h"
 #include "hostapi/HostTypes.h"
 
 // One entity as the part stores it: 64 bytes, kept in one contiguous vector.
@@ -46,19 +46,9 @@ struct ViewInfo {
     CString name;
 };
 
-// Standard view numbers.
-constexpr short VIEW_TOP = 1;
-constexpr short VIEW_FRONT = 2;
-constexpr short VIEW_BACK = 3;
-constexpr short VIEW_BOTTOM = 4;
-constexpr short VIEW_RIGHT = 5;
-constexpr short VIEW_LEFT = 6;
-constexpr short VIEW_ISO = 7;
-constexpr short VIEW_STANDARD_COUNT = 7;
-
 // A set of level numbers for the passes over all entities: a table over the
 // range of its levels, or a sorted list when that range would be huge.
-class HOST_API LevelLookup {
+class LevelLookup {
 public:
     LevelLookup() = default;
     explicit LevelLookup(std::vector<int> levels);
@@ -102,7 +92,7 @@ struct CommandRecord {
     std::vector<std::uint32_t> selected; // ids of the entities carrying bit 4, in database order
 };
 
-class HOST_API Part {
+class Part {
 public:
     Part(); // empty: the standard views, every plane on the top view at the origin, no group
 
@@ -255,5 +245,5 @@ private:
 };
 
 // The standard view matrices (1 to 7).
-HOST_API matrix_33 StandardViewMatrix(short number);
-HOST_API bool SameMatrix(const matrix_33& a, const matrix_33& b, double tolerance = 1e-6);
+matrix_33 StandardViewMatrix(short number);
+bool SameMatrix(const matrix_33& a, const matrix_33& b, double tolerance = 1e-6);

@@ -20,9 +20,8 @@
 #include "rigwright/ThumbnailCapture.h"
 #include "rigwright/res/SettingsIds.h"
 #include "simhost/HostControl.h"
+#include "simhost/HostPartControl.h"
 #include "simhost/exe/GraphicsWindow.h"
-#include "simhost/part/HostPart.h"
-#include "simhost/part/PartModel.h"
 #include "tests/support/TestPrinting.h"
 
 namespace {
@@ -179,7 +178,7 @@ class ThumbnailCapture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        CurrentPart() = Part();
+        HostNewPart();
         GrTemp_RemoveAll();
         sel_grid = GridSettings();
         gr_back_color = 7;
@@ -195,7 +194,7 @@ protected:
         if (m_cover) DestroyWindow(m_cover);
         if (m_host) DestroyWindow(m_host);
         Pump();
-        CurrentPart() = Part();
+        HostNewPart();
         sel_grid = GridSettings();
         gr_back_color = 7;
         gradient_direction = 1;
@@ -219,9 +218,8 @@ protected:
     // view of the capture its two lines cross at the box's centre.
     static void AddPlus()
     {
-        Part& part = CurrentPart();
-        part.AddLine(1, 12, {0, 50, 0}, {100, 50, 0});
-        part.AddLine(1, 12, {50, 0, 0}, {50, 100, 0});
+        HostAddLine(1, 12, {0, 50, 0}, {100, 50, 0});
+        HostAddLine(1, 12, {50, 0, 0}, {50, 100, 0});
     }
 
     CString PngPath(const wchar_t* name) const { return CString((m_folder / name).c_str()); }
@@ -300,9 +298,11 @@ TEST_F(ThumbnailCapture, LeavesTheDisplayAsItWas)
 {
     MakeGraphicsWindow(800, 600);
     AddPlus();
-    CurrentPart().AddLine(2, 10, {-40, 0, 0}, {0, 30, 5});
+    HostAddLine(2, 10, {-40, 0, 0}, {0, 30, 5});
     ASSERT_TRUE(Planes.SetActivePlane(PLANE_GVIEW, VIEW_FRONT));
-    ASSERT_TRUE(Planes.SetActivePlane(PLANE_CPLANE, Plane(VIEW_RIGHT, StandardViewMatrix(VIEW_RIGHT), {5, 6, 7})));
+    matrix_33 right;
+    ASSERT_TRUE(get_view_matrix(VIEW_RIGHT, right));
+    ASSERT_TRUE(Planes.SetActivePlane(PLANE_CPLANE, Plane(VIEW_RIGHT, right, {5, 6, 7})));
     set_parms({12.0, -34.0, 0.0}, 77.0);
     gradient_direction = -1;
     gr_back_color = 3;
@@ -334,7 +334,7 @@ TEST_F(ThumbnailCapture, OfASinglePointShowsItAtTheCentre)
 {
     // The box has no extent: no zoom, the fitted view centres the point.
     MakeGraphicsWindow(800, 600);
-    CurrentPart().AddPoint(1, 12, {25, 25, 25});
+    HostAddPoint(1, 12, {25, 25, 25});
     const double viewHeight = get_wk_height();
 
     CString path = PngPath(L"point.png");
@@ -451,15 +451,22 @@ TEST_F(ThumbnailCapture, ClearsTheSelection)
 {
     MakeGraphicsWindow(800, 600);
     AddPlus();
-    Part& part = CurrentPart();
-    for (std::size_t i = 0; i < part.Size(); ++i) part.SetEntityBits(i, part.At(i).bits | SEL_BIT_SELECTED);
+    HostPartCounts counts;
+    ASSERT_TRUE(HostGetPartCounts(&counts));
+    ASSERT_EQ(counts.entities, 2u);
+    for (std::size_t i = 0; i < counts.entities; ++i)
+        ASSERT_TRUE(HostSetEntityBits(i, SEL_BIT_PART | SEL_BIT_SELECTED));
 
     CString path = PngPath(L"selection.png");
     ASSERT_TRUE(CaptureThumbnailWhileSuspended(nullptr, path));
 
     // Drawn in the geometry's own colour, not the selection's.
     ExpectOnlyBackgroundAndGeometry(ReadPng(path));
-    for (std::size_t i = 0; i < part.Size(); ++i) EXPECT_EQ(part.At(i).bits & SEL_BIT_SELECTED, 0u);
+    for (std::size_t i = 0; i < counts.entities; ++i) {
+        ent e;
+        ASSERT_TRUE(HostGetEntity(i, &e));
+        EXPECT_EQ(e.sel & SEL_BIT_SELECTED, 0u);
+    }
 }
 
 } // namespace
