@@ -157,9 +157,8 @@ void BM_BoundingBox(benchmark::State& state)
     params.inGraphicsView = true;
     Planes.SetActivePlane(PLANE_GVIEW, VIEW_ISO);
     double out[6];
-    std::vector<DB_LIST_ENT*> none;
     for (auto _ : state) {
-        MakeBoundingBoxRectangular(&params, out, none, true);
+        MakeBoundingBoxRectangular(&params, out, nullptr, 0, true);
         benchmark::DoNotOptimize(out);
     }
     Planes.SetActivePlane(PLANE_GVIEW, VIEW_TOP);

@@ -4,13 +4,13 @@
 
 #include <shlwapi.h>
 
-#include "frame/EventLoop.h"
-#include "frame/host/HostPart.h"
-#include "frame/host/HostUi.h"
 #include "framework/AfxImages.h"
 #include "framework/ErrorReport.h"
+#include "hostapi/HostPart.h"
+#include "hostapi/HostUi.h"
 #include "library/FixtureFileAccess.h"
 #include "library/LibrarySettings.h"
+#include "plugin/EventLoop.h"
 #include "rigdrop/res/RigdropIds.h"
 
 BEGIN_MESSAGE_MAP(ModelessDialog, MCDialog)

@@ -4,7 +4,7 @@
 // part name and Z offset, lets the user set the Z offset, a rotation in
 // quarter turns and whether to adjust the fixture by hand afterwards, and
 // places the fixture into the current part (Apply, OK).
-#include "frame/host/HostDialogs.h"
+#include "hostapi/HostDialogs.h"
 #include "library/Fixture.h"
 
 struct op_group;

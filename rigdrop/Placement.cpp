@@ -2,8 +2,8 @@
 // file and the moves of its components (see ModelessDialog.h).
 #include <algorithm>
 
-#include "frame/host/HostPart.h"
-#include "frame/host/HostUi.h"
+#include "hostapi/HostPart.h"
+#include "hostapi/HostUi.h"
 #include "library/LibrarySettings.h"
 #include "rigdrop/ModelessDialog.h"
 #include "rigdrop/placement/PartName.h"

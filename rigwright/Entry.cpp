@@ -1,7 +1,7 @@
 // Rigwright's entry points: DllMain, and m_version and m_main exported under
-// their plain names. The work is the plug-in frame's (frame/).
-#include "frame/EventLoop.h"
-#include "frame/PluginModule.h"
+// their plain names. The work is the plug-in frame's (plugin/).
+#include "plugin/EventLoop.h"
+#include "plugin/PluginModule.h"
 #include "rigwright/ModelessDialog.h"
 
 namespace {

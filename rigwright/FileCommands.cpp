@@ -1,6 +1,6 @@
 // The authoring dialog's save commands (see ModelessDialog.h).
-#include "frame/ResourceScope.h"
-#include "frame/host/HostUi.h"
+#include "plugin/ResourceScope.h"
+#include "hostapi/HostUi.h"
 #include "framework/AfxDlgs.h"
 #include "library/FixtureFileAccess.h"
 #include "library/LibrarySettings.h"

@@ -2,8 +2,8 @@
 // The host calls that the authoring dialog makes the same way in several
 // handlers: its one way of clearing the selection, and the suspension of the
 // dialog while the host prompts in the graphics window.
-#include "frame/host/HostPart.h"
-#include "frame/host/HostUi.h"
+#include "hostapi/HostPart.h"
+#include "hostapi/HostUi.h"
 
 namespace rigwright {
 

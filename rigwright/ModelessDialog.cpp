@@ -8,9 +8,9 @@
 #include <shlwapi.h>
 #include <uxtheme.h>
 
-#include "frame/EventLoop.h"
-#include "frame/host/HostGraphics.h"
-#include "frame/host/HostUi.h"
+#include "plugin/EventLoop.h"
+#include "hostapi/HostGraphics.h"
+#include "hostapi/HostUi.h"
 #include "framework/AfxImages.h"
 #include "rigwright/HostSteps.h"
 #include "rigwright/authoring/AuthoringRules.h"

@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "frame/host/HostDialogs.h"
-#include "frame/host/HostPart.h"
+#include "hostapi/HostDialogs.h"
+#include "hostapi/HostPart.h"
 #include "framework/AfxExt.h"
 #include "library/Fixture.h"
 #include "rigwright/BitmapCheckBox.h"

@@ -1,12 +1,15 @@
 #include "rigwright/thumbnail/ThumbnailGeometry.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 ThumbnailZoom ZoomToBox(ScreenPoint s0, ScreenPoint s1, double currentViewHeight)
 {
     const int w = s1.x - s0.x;
     const int h = s1.y - s0.y;
-    const int m = std::max(w, h);
+    // Screen y grows downwards, so the box's corners may come in either order:
+    // the extents count whatever their sign, or a tall box would be cut off.
+    const int m = std::max(std::abs(w), std::abs(h));
     ThumbnailZoom zoom;
     zoom.centre = {s0.x + w / 2, s0.y + h / 2};
     zoom.viewHeight = currentViewHeight;

@@ -1,4 +1,4 @@
-// The simulated host's graphics operations (frame/host/HostGraphics.h) and the
+// The simulated host's graphics operations (hostapi/HostGraphics.h) and the
 // drawing of the graphics window (HostDrawGraphics in HostControl.h). The view
 // state lives here, in simhost.dll, so that the plug-ins' calls and the window
 // that simhost.exe shows see the same zoom and centre.
@@ -9,15 +9,15 @@
 
 #include <windows.h>
 
-#include "frame/host/HostGraphics.h"
+#include "hostapi/HostGraphics.h"
 #include "simhost/HostControl.h"
 #include "simhost/part/HostPart.h"
 #include "simhost/part/Viewport.h"
 
 // --- the host's globals -----------------------------------------------------------
-SIMHOST_API unsigned char gr_back_color = 7;
-SIMHOST_API short gradient_direction = 1;
-SIMHOST_API GridSettings sel_grid;
+HOST_API unsigned char gr_back_color = 7;
+HOST_API short gradient_direction = 1;
+HOST_API GridSettings sel_grid;
 
 namespace {
 
@@ -306,11 +306,6 @@ bool HostTempAxesAt(int index, p_3d* origin, double* size)
     if (origin) *origin = axes[static_cast<size_t>(index)].origin;
     if (size) *size = axes[static_cast<size_t>(index)].size;
     return true;
-}
-
-Part& HostCurrentPart()
-{
-    return CurrentPart();
 }
 
 bool HostDrawGraphics(HDC dc, int width, int height)

@@ -1,5 +1,5 @@
 // The host's dialog bases: CBCGPDialog, UIDialog, MCDialog.
-#include "frame/host/HostDialogs.h"
+#include "hostapi/HostDialogs.h"
 
 #include "simhost/dll/HostState.h"
 

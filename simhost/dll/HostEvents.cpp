@@ -2,9 +2,9 @@
 // drives it (HostControl.h).
 #include <utility>
 
-#include "frame/FrameMessages.h"
-#include "frame/host/HostEvents.h"
 #include "framework/ErrorReport.h"
+#include "hostapi/HostEvents.h"
+#include "hostapi/HostMessages.h"
 #include "simhost/HostControl.h"
 
 namespace {
@@ -13,11 +13,10 @@ namespace {
 // again, in milliseconds.
 constexpr DWORD kIdleIntervalMs = 10;
 
-std::function<void()>& IdleHook()
-{
-    static std::function<void()> hook;
-    return hook;
-}
+struct IdleHook {
+    void (*hook)(void* context) = nullptr;
+    void* context = nullptr;
+} g_idleHook;
 
 bool g_endWait = false;
 bool g_inIdleHook = false;
@@ -26,12 +25,12 @@ bool g_inIdleHook = false;
 // called again from inside (the scenario's steps stay in order).
 void RunIdleHook()
 {
-    if (g_inIdleHook || !IdleHook()) return;
+    if (g_inIdleHook || !g_idleHook.hook) return;
     g_inIdleHook = true;
     // A copy: the hook may replace itself.
-    std::function<void()> hook = IdleHook();
+    const IdleHook idle = g_idleHook;
     try {
-        hook();
+        idle.hook(idle.context);
     } catch (...) {
         AfxReportCurrentException();
     }
@@ -45,7 +44,7 @@ bool TakeEndWait()
 
 } // namespace
 
-void HostSetIdleHook(std::function<void()> hook) { IdleHook() = std::move(hook); }
+void HostSetIdleHook(void (*hook)(void* context), void* context) { g_idleHook = {hook, context}; }
 void HostEndWait() { g_endWait = true; }
 
 int get_event(const wchar_t* /*prompt*/, MCEvent* event, int mask, int /*options*/, short /*cursor*/, bool* picked)

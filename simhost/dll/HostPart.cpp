@@ -5,14 +5,15 @@
 // simulated host has no interactive picking in its graphics window: without a
 // scenario, geometry selection, point picking and "DynamicXform" say so in a
 // message box and end as cancelled; opening a part shows the real file dialog.
-#include "simhost/dll/PartExports.h"
-
+#include <cstring>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
-#include "frame/host/HostUi.h"
-#include "simhost/HostPartControl.h"
 #include "framework/PromptSeam.h"
+#include "hostapi/HostUi.h"
+#include "simhost/HostPartControl.h"
 #include "simhost/part/HostPart.h"
 
 namespace {
@@ -184,10 +185,10 @@ int OpenFile(CString& path, CWnd* owner, bool /*reserved*/)
         request.owner = owner ? owner->GetSafeHwnd() : nullptr;
         PromptAnswer answer = AfxPrompt(request);
         if (!answer.accepted || answer.text.IsEmpty()) return 0;
-        std::string error;
-        if (!HostLoadPart(answer.text.GetString(), &error)) {
+        char error[256] = {};
+        if (!HostLoadPart(answer.text.GetString(), error, sizeof error)) {
             std::wstring message = L"Cannot open the part file " + std::wstring(answer.text.GetString()) + L": " +
-                                   std::wstring(error.begin(), error.end());
+                                   std::wstring(error, error + std::strlen(error));
             message_box(message.c_str(), kCaption, owner);
             return 0;
         }
@@ -195,33 +196,5 @@ int OpenFile(CString& path, CWnd* owner, bool /*reserved*/)
         return 1;
     } catch (...) {
         return 0;
-    }
-}
-
-void HostNewPart()
-{
-    try {
-        CurrentPart() = Part();
-        geo_filename[0] = 0;
-        repaint_graphics();
-    } catch (...) {
-    }
-}
-
-bool HostLoadPart(const wchar_t* path, std::string* error)
-{
-    try {
-        if (!path) return false;
-        const CString file(path);
-        if (!CurrentPart().Load(file, error)) return false;
-        const auto& text = file.Str();
-        const std::size_t n = std::min<std::size_t>(text.size(), 259);
-        std::copy(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(n), geo_filename);
-        geo_filename[n] = 0;
-        repaint_graphics();
-        return true;
-    } catch (...) {
-        if (error) *error = "the part could not be read";
-        return false;
     }
 }

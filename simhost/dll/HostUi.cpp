@@ -1,5 +1,5 @@
 // The host's message boxes, dialog suspension and main window.
-#include "frame/host/HostUi.h"
+#include "hostapi/HostUi.h"
 
 #include <vector>
 
@@ -38,32 +38,40 @@ CWnd* get_MainFrame() { return g_mainWindow ? CWnd::FromHandle(g_mainWindow) : n
 
 int message_box(const wchar_t* text, const wchar_t* caption, CWnd* owner)
 {
-    PromptRequest request;
-    request.kind = PromptKind::MessageBox;
-    request.text = text ? text : L"";
-    request.caption = caption ? caption : L"";
-    request.buttons = MB_OK | MB_ICONEXCLAMATION;
-    request.owner = OwnerWindow(owner);
-    AfxPrompt(request);
+    try {
+        PromptRequest request;
+        request.kind = PromptKind::MessageBox;
+        request.text = text ? text : L"";
+        request.caption = caption ? caption : L"";
+        request.buttons = MB_OK | MB_ICONEXCLAMATION;
+        request.owner = OwnerWindow(owner);
+        AfxPrompt(request);
+    } catch (...) {
+        // Nothing was shown; the caller goes on as after OK.
+    }
     return IDOK;
 }
 
 short message_box_yes_no_cancel(const wchar_t* text, const wchar_t* caption, short defaultButton, CWnd* owner)
 {
-    PromptRequest request;
-    request.kind = PromptKind::MessageBox;
-    request.text = text ? text : L"";
-    request.caption = caption ? caption : L"";
-    UINT defaultFlag = defaultButton == 2 ? MB_DEFBUTTON2 : defaultButton == 3 ? MB_DEFBUTTON3 : MB_DEFBUTTON1;
-    request.buttons = MB_YESNOCANCEL | MB_ICONQUESTION | defaultFlag;
-    request.owner = OwnerWindow(owner);
-    switch (AfxPrompt(request).button) {
-    case IDYES:
-        return 1;
-    case IDNO:
-        return 0;
-    default:
-        return -1;
+    try {
+        PromptRequest request;
+        request.kind = PromptKind::MessageBox;
+        request.text = text ? text : L"";
+        request.caption = caption ? caption : L"";
+        UINT defaultFlag = defaultButton == 2 ? MB_DEFBUTTON2 : defaultButton == 3 ? MB_DEFBUTTON3 : MB_DEFBUTTON1;
+        request.buttons = MB_YESNOCANCEL | MB_ICONQUESTION | defaultFlag;
+        request.owner = OwnerWindow(owner);
+        switch (AfxPrompt(request).button) {
+        case IDYES:
+            return 1;
+        case IDNO:
+            return 0;
+        default:
+            return -1;
+        }
+    } catch (...) {
+        return -1; // as Cancel
     }
 }
 
@@ -73,11 +81,16 @@ BOOL AfxSuspendThisWindow(CWnd* window, int hide, int /*reason*/, void* /*data*/
     HWND hWnd = window ? window->GetSafeHwnd() : nullptr;
     if (!hWnd || !::IsWindow(hWnd)) return FALSE;
     bool hidden = hide != 0 && ::IsWindowVisible(hWnd);
+    try {
+        // Noted before the window changes, so that a failure leaves it as it was.
+        auto& windows = SuspendedWindows();
+        std::erase_if(windows, [hWnd](const Suspended& s) { return s.window == hWnd; });
+        windows.push_back({hWnd, hidden});
+    } catch (...) {
+        return FALSE;
+    }
     ::EnableWindow(hWnd, FALSE);
     if (hidden) ::ShowWindow(hWnd, SW_HIDE);
-    auto& windows = SuspendedWindows();
-    std::erase_if(windows, [hWnd](const Suspended& s) { return s.window == hWnd; });
-    windows.push_back({hWnd, hidden});
     return TRUE;
 }
 

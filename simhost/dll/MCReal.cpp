@@ -4,7 +4,7 @@
 #include <cwchar>
 #include <string>
 
-#include "frame/host/HostDialogs.h"
+#include "hostapi/HostDialogs.h"
 
 MCReal::MCReal() : MCReal(0.0, -DBL_MAX, DBL_MAX, 4) {}
 
@@ -28,15 +28,19 @@ void MCReal::SetPrecision(short precision)
 
 CString MCReal::Format() const
 {
-    if (!std::isfinite(m_value)) return CString(std::isnan(m_value) ? L"nan" : (m_value < 0 ? L"-inf" : L"inf"));
-    // Large enough for DBL_MAX in fixed point with 15 places.
-    wchar_t buffer[400];
-    int written = std::swprintf(buffer, std::size(buffer), L"%.*f", static_cast<int>(m_precision), m_value);
-    if (written < 0) return CString();
-    // "-0.000" reads as a mistake; show 0 without its sign.
-    std::wstring text(buffer, static_cast<size_t>(written));
-    if (text.front() == L'-' && text.find_first_not_of(L"-0.") == std::wstring::npos) text.erase(0, 1);
-    return CString(text.c_str());
+    try {
+        if (!std::isfinite(m_value)) return CString(std::isnan(m_value) ? L"nan" : (m_value < 0 ? L"-inf" : L"inf"));
+        // Large enough for DBL_MAX in fixed point with 15 places.
+        wchar_t buffer[400];
+        int written = std::swprintf(buffer, std::size(buffer), L"%.*f", static_cast<int>(m_precision), m_value);
+        if (written < 0) return CString();
+        // "-0.000" reads as a mistake; show 0 without its sign.
+        std::wstring text(buffer, static_cast<size_t>(written));
+        if (text.front() == L'-' && text.find_first_not_of(L"-0.") == std::wstring::npos) text.erase(0, 1);
+        return CString(text.c_str());
+    } catch (...) {
+        return CString();
+    }
 }
 
 bool MCReal::Parse(const CString& text, double& value)
@@ -55,23 +59,30 @@ bool MCReal::Parse(const CString& text, double& value)
 
 void DDX_ProcessEditReal(CDataExchange* pDX, int nIDC, MCReal& value)
 {
+    // A missing control is the data exchange's own failure, passed on as
+    // the framework's DDX_ functions pass it on (CDataExchange::PrepareCtrl).
     HWND edit = pDX->PrepareEditCtrl(nIDC);
-    if (!pDX->m_bSaveAndValidate) {
-        ::SetWindowTextW(edit, value.Format());
-        return;
-    }
-    int length = ::GetWindowTextLengthW(edit);
-    std::wstring buffer(static_cast<size_t>(length) + 1, L'\0');
-    int copied = ::GetWindowTextW(edit, buffer.data(), length + 1);
-    CString typed(buffer.c_str(), copied);
+    try {
+        if (!pDX->m_bSaveAndValidate) {
+            ::SetWindowTextW(edit, value.Format());
+            return;
+        }
+        int length = ::GetWindowTextLengthW(edit);
+        std::wstring buffer(static_cast<size_t>(length) + 1, L'\0');
+        int copied = ::GetWindowTextW(edit, buffer.data(), length + 1);
+        CString typed(buffer.c_str(), copied);
 
-    value.m_prevValue = value.m_value;
-    double parsed = 0.0;
-    bool showAgain = true;
-    if (MCReal::Parse(typed, parsed)) {
-        double kept = std::clamp(parsed, std::min(value.m_lower, value.m_upper), std::max(value.m_lower, value.m_upper));
-        showAgain = kept != parsed;
-        value.m_value = kept;
+        value.m_prevValue = value.m_value;
+        double parsed = 0.0;
+        bool showAgain = true;
+        if (MCReal::Parse(typed, parsed)) {
+            double kept =
+                std::clamp(parsed, std::min(value.m_lower, value.m_upper), std::max(value.m_lower, value.m_upper));
+            showAgain = kept != parsed;
+            value.m_value = kept;
+        }
+        if (showAgain) ::SetWindowTextW(edit, value.Format());
+    } catch (...) {
+        // Out of memory: the value stays as it was.
     }
-    if (showAgain) ::SetWindowTextW(edit, value.Format());
 }

@@ -61,6 +61,19 @@ void Paint(HWND window)
     EndPaint(window, &paint);
 }
 
+// What was drawn last is copied when it is still current (as after
+// gl_real_flush); otherwise the window draws afresh into dc.
+void PrintClient(HWND window, HDC dc)
+{
+    RECT client{};
+    GetClientRect(window, &client);
+    if (!dc || client.right <= 0 || client.bottom <= 0) return;
+    if (window == g_window && g_buffer.dc && g_buffer.width == client.right && g_buffer.height == client.bottom
+        && !HostGraphicsStale() && BitBlt(dc, 0, 0, client.right, client.bottom, g_buffer.dc, 0, 0, SRCCOPY))
+        return;
+    HostDrawGraphics(dc, client.right, client.bottom);
+}
+
 LRESULT CALLBACK GraphicsWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     // Nothing here throws; HostDrawGraphics catches what drawing throws.
@@ -70,6 +83,9 @@ LRESULT CALLBACK GraphicsWindowProc(HWND window, UINT message, WPARAM wParam, LP
         if (wParam == kStaleTimer && HostGraphicsStale()) InvalidateRect(window, nullptr, FALSE);
         return 0;
     case WM_PAINT: Paint(window); return 0;
+    // Draws the client area into the given context (PrintWindow), whatever
+    // covers the window on the screen.
+    case WM_PRINTCLIENT: PrintClient(window, reinterpret_cast<HDC>(wParam)); return 0;
     case WM_ERASEBKGND: return 1;
     case WM_SIZE: InvalidateRect(window, nullptr, FALSE); return 0;
     case WM_DESTROY:

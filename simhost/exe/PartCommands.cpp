@@ -1,16 +1,19 @@
 // The commands on the host's current part (part-load, level-show, plane,
 // machine-group, undo, check-entity, check-axes ...) and the part section of
 // the report.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
+#include <vector>
 
-#include "frame/host/HostGraphics.h"
+#include "hostapi/HostGraphics.h"
+#include "hostapi/HostPart.h"
 #include "simhost/HostControl.h"
 #include "simhost/HostPartControl.h"
 #include "simhost/exe/ScenarioCommands.h"
 #include "simhost/exe/ScenarioSession.h"
 #include "simhost/exe/WinText.h"
-#include "simhost/part/HostPart.h"
 
 namespace simhost {
 
@@ -28,10 +31,16 @@ const char* KindName(std::uint32_t kind)
     }
 }
 
-std::vector<double> Coordinates(const Entity& e)
+std::vector<double> Coordinates(const ent& e)
 {
-    if (e.kind == P_ID) return {e.a[0], e.a[1], e.a[2]};
-    return {e.a[0], e.a[1], e.a[2], e.b[0], e.b[1], e.b[2]};
+    switch (e.id) {
+    case P_ID: return {e.u.pt.x, e.u.pt.y, e.u.pt.z};
+    case L_ID: return {e.u.ln.p1.x, e.u.ln.p1.y, e.u.ln.p1.z, e.u.ln.p2.x, e.u.ln.p2.y, e.u.ln.p2.z};
+    default: {
+        const arc_3d& arc = e.u.arc;
+        return {arc.centre.x, arc.centre.y, arc.centre.z, arc.radius, arc.startAngle, arc.sweep};
+    }
+    }
 }
 
 std::string Numbers(const std::vector<double>& values)
@@ -45,9 +54,9 @@ std::string Numbers(const std::vector<double>& values)
     return text;
 }
 
-std::string Describe(const Entity& e)
+std::string Describe(const ent& e)
 {
-    return std::string(KindName(e.kind)) + " on level " + std::to_string(e.level) + " at " + Numbers(Coordinates(e));
+    return std::string(KindName(e.id)) + " on level " + std::to_string(e.level) + " at " + Numbers(Coordinates(e));
 }
 
 std::string Hex(std::uint32_t value)
@@ -65,34 +74,55 @@ double Real(const Command& c, size_t i)
     return *scenario::ParseReal(c.Arg(i));
 }
 
-// The entity at the command's index, or a failure.
-const Entity* EntityAt(ScenarioSession& session, const Command& c)
+HostPartCounts Counts()
 {
-    const Part& part = CurrentPart();
-    const auto index = static_cast<unsigned long long>(Integer(c, 0));
-    if (index >= part.Size()) {
-        session.Fail("expected an entity " + c.Arg(0) + ", but the part has " + std::to_string(part.Size()) + " entities");
-        return nullptr;
+    HostPartCounts counts;
+    HostGetPartCounts(&counts);
+    return counts;
+}
+
+// A text of the host's part (HostPartControl.h), asked for again with a
+// buffer of its length when the first was too small.
+template <class Get>
+std::wstring HostText(Get get)
+{
+    std::vector<wchar_t> buffer(256);
+    std::size_t length = get(buffer.data(), buffer.size());
+    if (length >= buffer.size()) {
+        buffer.resize(length + 1);
+        length = get(buffer.data(), buffer.size());
     }
-    return &part.At(static_cast<std::size_t>(index));
+    return std::wstring(buffer.data(), std::min(length, buffer.size() - 1));
+}
+
+// The entity at the command's index, or a failure.
+std::optional<ent> EntityAt(ScenarioSession& session, const Command& c)
+{
+    const std::size_t count = Counts().entities;
+    const auto index = static_cast<unsigned long long>(Integer(c, 0));
+    ent e;
+    if (index < count && HostGetEntity(static_cast<std::size_t>(index), &e)) return e;
+    session.Fail("expected an entity " + c.Arg(0) + ", but the part has " + std::to_string(count) + " entities");
+    return std::nullopt;
 }
 
 void MachineGroup(ScenarioSession& session, const Command& c)
 {
-    Part& part = CurrentPart();
     if (c.Arg(0) == "none") {
-        part.SetCurrentGroupIndex(-1);
+        HostSetMachineGroup(nullptr);
         return;
     }
     const bool block = c.Arg(0) == "block";
     const auto view = static_cast<short>(Integer(c, block ? 8 : 6));
-    const ViewInfo* info = part.FindView(view);
-    if (!info) return session.Fail("expected view " + std::to_string(view) + " for the machine group, but the part has no such view");
+    matrix_33 matrix;
+    if (!get_view_matrix(view, matrix))
+        return session.Fail("expected view " + std::to_string(view) +
+                            " for the machine group, but the part has no such view");
     op_group group;
     const std::wstring name = block ? L"Block stock" : L"Round stock";
     std::copy(name.begin(), name.end(), group.name);
     group.viewNo = view;
-    group.matrix = info->matrix;
+    group.matrix = matrix;
     group.hasStock = true;
     group.stock.shape = block ? STOCK_BLOCK : STOCK_ROUND;
     group.stock.view = view;
@@ -105,18 +135,18 @@ void MachineGroup(ScenarioSession& session, const Command& c)
         group.stock.size[1] = Real(c, 2);
         group.stock.origin = p_3d{Real(c, 3), Real(c, 4), Real(c, 5)};
     }
-    part.Groups().push_back(group);
-    part.SetCurrentGroupIndex(static_cast<int>(part.Groups().size()) - 1);
+    if (!HostSetMachineGroup(&group))
+        session.Fail("expected the machine group to be added, but the host could not add it");
 }
 
 void CheckEntity(ScenarioSession& session, const Command& c)
 {
-    const Entity* e = EntityAt(session, c);
+    const std::optional<ent> e = EntityAt(session, c);
     if (!e) return;
     std::vector<double> wanted;
     for (size_t i = 3; i < c.args.size(); ++i) wanted.push_back(Real(c, i));
     std::vector<double> actual = Coordinates(*e);
-    bool same = std::string(KindName(e->kind)) == c.Arg(1) && e->level == Integer(c, 2) && actual.size() == wanted.size();
+    bool same = std::string(KindName(e->id)) == c.Arg(1) && e->level == Integer(c, 2) && actual.size() == wanted.size();
     for (size_t i = 0; same && i < wanted.size(); ++i) same = std::fabs(actual[i] - wanted[i]) <= 1e-6;
     session.Check(same, "entity " + c.Arg(0) + " to be a " + c.Arg(1) + " on level " + c.Arg(2) + " at " + Numbers(wanted),
                   "it is a " + Describe(*e));
@@ -130,8 +160,8 @@ void NewPart(ScenarioSession&, const Command&)
 void LoadPart(ScenarioSession& session, const Command& c)
 {
     std::wstring path = session.Path(c.Arg(0));
-    std::string error;
-    if (!HostLoadPart(path.c_str(), &error))
+    char error[256] = {};
+    if (!HostLoadPart(path.c_str(), error, sizeof error))
         session.Fail("expected to open the part file \"" + Narrow(path) + "\", but " + error);
 }
 
@@ -139,33 +169,35 @@ void SavePart(ScenarioSession& session, const Command& c)
 {
     std::wstring path = session.Path(c.Arg(0));
     MakeFolders(FolderOf(path));
-    if (!CurrentPart().Save(CString(path.c_str())))
+    if (!HostSavePart(path.c_str()))
         session.Fail("expected to save the part to \"" + Narrow(path) + "\", but it could not be written");
 }
 
 void ShowLevel(ScenarioSession&, const Command& c)
 {
-    CurrentPart().SetLevelVisible(static_cast<int>(Integer(c, 0)), *scenario::ParseYesNo(c.Arg(1)));
+    set_level_visible(static_cast<int>(Integer(c, 0)), *scenario::ParseYesNo(c.Arg(1)));
 }
 
 void SetPlane(ScenarioSession& session, const Command& c)
 {
     const int type = *scenario::ParsePlaneType(c.Arg(0));
     const auto view = static_cast<short>(Integer(c, 1));
-    if (!CurrentPart().SetActivePlane(type, view))
-        session.Fail("expected view " + c.Arg(1) + " to become the plane of type " + c.Arg(0) +
-                     ", but the part has no such view");
-    else if (c.args.size() == 5)
-        CurrentPart().SetPlaneOrigin(type, p_3d{Real(c, 2), Real(c, 3), Real(c, 4)});
+    if (!Planes.SetActivePlane(type, view))
+        return session.Fail("expected view " + c.Arg(1) + " to become the plane of type " + c.Arg(0) +
+                            ", but the part has no such view");
+    if (c.args.size() == 5) {
+        Plane plane = Planes.GetActivePlane(type);
+        plane.SetOrigin(p_3d{Real(c, 2), Real(c, 3), Real(c, 4)});
+        Planes.SetActivePlane(type, plane);
+    }
 }
 
 void UndoStep(ScenarioSession& session, const Command&)
 {
-    const Part& part = CurrentPart();
-    const bool open = part.InTransaction();
-    const std::size_t steps = part.UndoSteps();
+    const HostPartCounts before = Counts();
     session.Check(DoUndo(), "an undo step to take back",
-                  open ? "an undo transaction is open" : "there are " + std::to_string(steps) + " undo steps");
+                  before.inTransaction ? "an undo transaction is open"
+                                       : "there are " + std::to_string(before.undoSteps) + " undo steps");
 }
 
 void ViewFit(ScenarioSession&, const Command&)
@@ -176,17 +208,17 @@ void ViewFit(ScenarioSession&, const Command&)
 void CheckEntities(ScenarioSession& session, const Command& c)
 {
     const auto wanted = static_cast<unsigned long long>(Integer(c, 0));
-    const std::size_t actual = CurrentPart().Size();
+    const std::size_t actual = Counts().entities;
     session.Check(actual == wanted, "the part to hold " + c.Arg(0) + " entities", "it holds " + std::to_string(actual));
 }
 
 void CheckBits(ScenarioSession& session, const Command& c)
 {
-    if (const Entity* e = EntityAt(session, c)) {
+    if (const std::optional<ent> e = EntityAt(session, c)) {
         const auto mask = static_cast<std::uint32_t>(Integer(c, 1));
         const auto value = static_cast<std::uint32_t>(Integer(c, 2));
-        session.Check((e->bits & mask) == value, "the bits " + Hex(mask) + " of entity " + c.Arg(0) + " to be " + Hex(value),
-                      "its bits are " + Hex(e->bits));
+        session.Check((e->sel & mask) == value, "the bits " + Hex(mask) + " of entity " + c.Arg(0) + " to be " + Hex(value),
+                      "its bits are " + Hex(e->sel));
     }
 }
 
@@ -194,7 +226,7 @@ void CheckLevelVisible(ScenarioSession& session, const Command& c)
 {
     const int level = static_cast<int>(Integer(c, 0));
     const bool wanted = *scenario::ParseYesNo(c.Arg(1));
-    const bool actual = CurrentPart().IsLevelVisible(level);
+    const bool actual = HostIsLevelVisible(level);
     session.Check(actual == wanted, "level " + c.Arg(0) + (wanted ? " to be shown" : " to be hidden"),
                   actual ? "it is shown" : "it is hidden");
 }
@@ -202,13 +234,13 @@ void CheckLevelVisible(ScenarioSession& session, const Command& c)
 void CheckUndoDepth(ScenarioSession& session, const Command& c)
 {
     const auto wanted = static_cast<unsigned long long>(Integer(c, 0));
-    const std::size_t actual = CurrentPart().UndoSteps();
+    const std::size_t actual = Counts().undoSteps;
     session.Check(actual == wanted, c.Arg(0) + " undo steps", "there are " + std::to_string(actual));
 }
 
 void CheckPartName(ScenarioSession& session, const Command& c)
 {
-    const std::wstring actual(CurrentPart().name.GetString());
+    const std::wstring actual = HostText(HostGetPartName);
     const std::wstring wanted = Widen(c.Arg(0));
     const bool held = actual == wanted || (!wanted.empty() && _wcsicmp(actual.c_str(), session.Path(c.Arg(0)).c_str()) == 0);
     session.Check(held, "the part's name to be \"" + c.Arg(0) + "\"", "it is \"" + Narrow(actual) + "\"");
@@ -261,25 +293,33 @@ std::span<const CommandEntry> PartCommands()
 scenario::PartRecord DescribeCurrentPart()
 {
     scenario::PartRecord record;
-    const Part& part = CurrentPart();
+    const HostPartCounts counts = Counts();
     record.present = true;
-    record.name = Narrow(part.name.GetString());
-    for (const Entity& e : part.Entities()) {
+    record.name = Narrow(HostText(HostGetPartName));
+    for (std::size_t i = 0; i < counts.entities; ++i) {
+        ent e;
+        if (!HostGetEntity(i, &e)) break;
         scenario::PartEntityRecord entity;
-        entity.kind = KindName(e.kind);
+        entity.kind = KindName(e.id);
         entity.level = e.level;
-        entity.colour = e.colour;
-        entity.id = e.id;
+        entity.colour = e.color;
+        entity.id = e.ent_idn;
         entity.coordinates = Coordinates(e);
-        entity.view = e.kind == A_ID ? e.view : 0;
-        entity.bits = e.bits;
+        entity.view = e.id == A_ID ? e.u.arc.view : 0;
+        entity.bits = e.sel;
         record.entities.push_back(entity);
     }
-    for (const auto& [number, info] : part.Levels())
-        record.levels.push_back({number, info.visible, Narrow(info.name.GetString())});
-    record.undoDepth = part.UndoSteps();
-    for (const auto& command : part.commands)
-        record.hostCommands.push_back(Narrow(command.application.GetString()) + " " + Narrow(command.command.GetString()));
+    for (std::size_t i = 0; i < counts.levels; ++i) {
+        HostLevelRecord level;
+        if (!HostGetLevel(i, &level)) break;
+        const std::wstring name =
+            HostText([i](wchar_t* buffer, std::size_t size) { return HostGetLevelName(i, buffer, size); });
+        record.levels.push_back({level.number, level.visible, Narrow(name)});
+    }
+    record.undoDepth = counts.undoSteps;
+    for (std::size_t i = 0; i < counts.commands; ++i)
+        record.hostCommands.push_back(
+            Narrow(HostText([i](wchar_t* buffer, std::size_t size) { return HostGetCommand(i, buffer, size); })));
     return record;
 }
 

@@ -224,19 +224,19 @@ void Runner::RunPlugin(const Command& command)
     m_inPlugin = true;
     m_endReported = false;
     m_endSince = 0;
-    HostSetIdleHook([this]() { Step(); });
+    HostSetIdleHook([](void* runner) { static_cast<Runner*>(runner)->Step(); }, this);
     UINT_PTR timer = SetTimer(nullptr, 0, kStepTimerMs, StepTimer);
     int result = 0;
     try {
         result = plugin.main(nullptr);
     } catch (...) {
         KillTimer(nullptr, timer);
-        HostSetIdleHook({});
+        HostSetIdleHook(nullptr, nullptr);
         m_inPlugin = false;
         throw std::runtime_error("m_main of " + command.Arg(0) + " let an exception escape");
     }
     KillTimer(nullptr, timer);
-    HostSetIdleHook({});
+    HostSetIdleHook(nullptr, nullptr);
     m_inPlugin = false;
     m_returnWaitStart = 0;
     report.returned = true;

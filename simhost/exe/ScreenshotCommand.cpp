@@ -2,7 +2,7 @@
 // screen shows it, listed in the report.
 #include <stdexcept>
 
-#include "frame/host/HostUi.h"
+#include "hostapi/HostUi.h"
 #include "framework/AfxWin.h"
 #include "simhost/exe/GraphicsWindow.h"
 #include "simhost/exe/ScenarioCommands.h"

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <deque>
+#include <utility>
 
 namespace {
 
@@ -47,6 +48,57 @@ std::uint32_t Kinds(long mask)
     return static_cast<std::uint32_t>(mask);
 }
 
+// Runs a host call's body. Nothing thrown may leave a call exported from the
+// host (out of memory, an answerer's failure): it becomes the call's
+// documented failure result.
+template <class Body>
+auto Guarded(decltype(std::declval<Body>()()) failure, Body body) noexcept
+{
+    try {
+        return body();
+    } catch (...) {
+        return failure;
+    }
+}
+template <class Body>
+void Guarded(Body body) noexcept
+{
+    try {
+        body();
+    } catch (...) {
+    }
+}
+
+// select_ents without its guard.
+int ChooseAndSelect(const XCHAR* prompt, long kindMask, bool* ok, int presel, sel_mask_type* selMask, ent* first,
+                   bool multiple)
+{
+    Part& part = ThePart();
+    const auto& chooser = TheAnswerers().chooser;
+    if (!chooser) return 1;
+    auto chosen = chooser(part, CString(prompt));
+    if (!chosen) return 1;
+    std::uint32_t kinds = Kinds(kindMask);
+    LevelLookup levels;
+    if (selMask) {
+        kinds &= selMask->entityMask;
+        if (selMask->useLevels) levels = LevelLookup(selMask->levelMask.Levels());
+    }
+    const bool byLevel = selMask && selMask->useLevels;
+    if (!multiple && chosen->size() > 1) chosen->resize(1);
+    part.SelectEntities(*chosen, kinds, presel != 0, byLevel ? &levels : nullptr);
+    if (first) {
+        for (std::size_t position : *chosen) {
+            if (position < part.Size() && (part.At(position).bits & SEL_BIT_SELECTED)) {
+                *first = part.GetEnt(position);
+                break;
+            }
+        }
+    }
+    if (ok) *ok = true;
+    return 0;
+}
+
 } // namespace
 
 Part& CurrentPart()
@@ -76,58 +128,41 @@ void get_ent(DB_LIST_ENT** iterator, DB_LIST_ENT** previous, ent* entity, std::u
 {
     *ok = false;
     if (!iterator || !*iterator) return;
-    const Part& part = ThePart();
-    const auto found = part.NextWithBits(static_cast<std::size_t>((*iterator)->position), selBits, Kinds(kindMask));
-    if (!found) {
-        *iterator = nullptr;
-        return;
-    }
-    if (entity) *entity = part.GetEnt(*found);
-    if (previous) *previous = NodeAt(*found);
-    *iterator = NodeAt(*found + 1);
-    *ok = true;
+    const bool found = Guarded(false, [&] {
+        const Part& part = ThePart();
+        const auto position =
+            part.NextWithBits(static_cast<std::size_t>((*iterator)->position), selBits, Kinds(kindMask));
+        if (!position) return false;
+        DB_LIST_ENT* at = NodeAt(*position);
+        DB_LIST_ENT* after = NodeAt(*position + 1);
+        if (entity) *entity = part.GetEnt(*position);
+        if (previous) *previous = at;
+        *iterator = after;
+        return true;
+    });
+    if (!found) *iterator = nullptr;
+    *ok = found;
 }
 
 int select_ents(const XCHAR* prompt, long kindMask, bool* ok, int presel, sel_mask_type* selMask, ent* first,
                 bool multiple)
 {
     if (ok) *ok = false;
-    Part& part = ThePart();
-    const auto& chooser = TheAnswerers().chooser;
-    if (!chooser) return 1;
-    auto chosen = chooser(part, CString(prompt));
-    if (!chosen) return 1;
-    std::uint32_t kinds = Kinds(kindMask);
-    LevelLookup levels;
-    if (selMask) {
-        kinds &= selMask->entityMask;
-        if (selMask->useLevels) levels = LevelLookup(selMask->levelMask.Levels());
-    }
-    const bool byLevel = selMask && selMask->useLevels;
-    if (!multiple && chosen->size() > 1) chosen->resize(1);
-    part.SelectEntities(*chosen, kinds, presel != 0, byLevel ? &levels : nullptr);
-    if (first) {
-        for (std::size_t position : *chosen) {
-            if (position < part.Size() && (part.At(position).bits & SEL_BIT_SELECTED)) {
-                *first = part.GetEnt(position);
-                break;
-            }
-        }
-    }
-    if (ok) *ok = true;
-    return 0;
+    return Guarded(1, [&] { return ChooseAndSelect(prompt, kindMask, ok, presel, selMask, first, multiple); });
 }
 
 void point_proc(const XCHAR* prompt, unsigned char* how, p_3d* point, bool* ok)
 {
     if (ok) *ok = false;
-    const auto& picker = TheAnswerers().picker;
-    if (!picker) return;
-    const auto picked = picker(ThePart(), CString(prompt));
-    if (!picked) return;
-    if (point) *point = *picked;
-    if (how) *how = 1;
-    if (ok) *ok = true;
+    Guarded([&] {
+        const auto& picker = TheAnswerers().picker;
+        if (!picker) return;
+        const auto picked = picker(ThePart(), CString(prompt));
+        if (!picked) return;
+        if (point) *point = *picked;
+        if (how) *how = 1;
+        if (ok) *ok = true;
+    });
 }
 
 // --- selection bits -------------------------------------------------------------
@@ -142,9 +177,9 @@ long set_clr_sel_bits_all(short set, short clearMatched, short clearOthers, shor
     request.match = Bits(match);
     request.entityMask = Kinds(kindMask);
     request.visibleOnly = visibleOnly;
-    const auto matched = ThePart().ChangeSelBits(request);
+    const long matched = Guarded(0L, [&] { return static_cast<long>(ThePart().ChangeSelBits(request)); });
     if (repaint) repaint_graphics();
-    return static_cast<long>(matched);
+    return matched;
 }
 
 long set_clr_sel_bits_all_sm(short set, short clearMatched, short clearOthers, short match, sel_mask_type* mask,
@@ -156,39 +191,42 @@ long set_clr_sel_bits_all_sm(short set, short clearMatched, short clearOthers, s
     request.clearOthers = Bits(clearOthers);
     request.match = Bits(match);
     request.visibleOnly = visibleOnly;
-    LevelLookup levels;
-    if (mask) {
-        request.entityMask = mask->entityMask;
-        if (mask->useLevels) {
-            levels = LevelLookup(mask->levelMask.Levels());
-            request.levels = &levels;
+    const long matched = Guarded(0L, [&] {
+        LevelLookup levels;
+        if (mask) {
+            request.entityMask = mask->entityMask;
+            if (mask->useLevels) {
+                levels = LevelLookup(mask->levelMask.Levels());
+                request.levels = &levels;
+            }
         }
-    }
-    const auto matched = ThePart().ChangeSelBits(request);
+        return static_cast<long>(ThePart().ChangeSelBits(request));
+    });
     if (repaint) repaint_graphics();
-    return static_cast<long>(matched);
+    return matched;
 }
 
 // --- levels ---------------------------------------------------------------------
 
 void set_level_visible(int level, bool visible)
 {
-    ThePart().SetLevelVisible(level, visible);
+    Guarded([&] { ThePart().SetLevelVisible(level, visible); });
 }
 
 void UpdateLevelsManagerAndCounts()
 {
-    ThePart().UpdateLevelCounts();
+    Guarded([] { ThePart().UpdateLevelCounts(); });
 }
 
 // --- views and planes -----------------------------------------------------------
 
+// Failure (the view cannot be added): -1.
 short Matrix33::GetViewNo(bool create) const
 {
     Part& part = ThePart();
     const short found = part.FindView(m_matrix);
     if (found > 0 || !create) return found;
-    return part.AddView(m_matrix);
+    return Guarded(short{-1}, [&] { return part.AddView(m_matrix); });
 }
 
 short Plane::GetShortViewNo(bool create) const
@@ -242,18 +280,20 @@ bool MastercamPlanes::SetActivePlane(int type, short view)
 }
 bool MastercamPlanes::SetActivePlane(int type, const Plane& plane)
 {
-    return ThePart().SetActivePlane(type, plane);
+    return Guarded(false, [&] { return ThePart().SetActivePlane(type, plane); });
 }
 
 // --- machine group --------------------------------------------------------------
 
 op_group* GroupsMachineGroup(const XCHAR* name)
 {
-    Part& part = ThePart();
-    if (!name) return part.CurrentGroup();
-    for (op_group& group : part.Groups())
-        if (CString(group.name) == CString(name)) return &group;
-    return nullptr;
+    return Guarded(static_cast<op_group*>(nullptr), [&]() -> op_group* {
+        Part& part = ThePart();
+        if (!name) return part.CurrentGroup();
+        for (op_group& group : part.Groups())
+            if (CString(group.name) == CString(name)) return &group;
+        return nullptr;
+    });
 }
 
 // --- part files -----------------------------------------------------------------
@@ -263,21 +303,23 @@ XCHAR geo_filename[260] = {};
 
 void UpdateCurrentPartName()
 {
-    ThePart().name = CString(geo_filename);
+    Guarded([] { ThePart().name = CString(geo_filename); });
 }
 
 bool DoFileOpen(const XCHAR* path, bool merge, bool /*askToSave*/, int /*levelMode*/, bool repaint,
                 FileMergeOptions* /*options*/, void* /*reserved*/)
 {
     if (!path) return false;
-    Part& part = ThePart();
-    const CString file(path);
-    const bool done = merge ? part.Merge(file) : part.Load(file);
+    const bool done = Guarded(false, [&] {
+        Part& part = ThePart();
+        const CString file(path);
+        return merge ? part.Merge(file) : part.Load(file);
+    });
     if (!done) return false;
     if (!merge) {
-        const auto& text = file.Str();
-        const std::size_t n = std::min<std::size_t>(text.size(), 259);
-        std::copy(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(n), geo_filename);
+        std::size_t n = 0;
+        while (n < 259 && path[n]) ++n;
+        std::copy(path, path + n, geo_filename);
         geo_filename[n] = 0;
     }
     if (repaint) repaint_graphics();
@@ -288,11 +330,11 @@ bool DoFileOpen(const XCHAR* path, bool merge, bool /*askToSave*/, int /*levelMo
 
 void UndoTransStart()
 {
-    ThePart().UndoTransStart();
+    Guarded([] { ThePart().UndoTransStart(); });
 }
 void UndoTransCommit()
 {
-    ThePart().UndoTransCommit();
+    Guarded([] { ThePart().UndoTransCommit(); });
 }
 void UndoTransTerminate()
 {
@@ -300,7 +342,7 @@ void UndoTransTerminate()
 }
 bool DoUndo()
 {
-    return ThePart().Undo();
+    return Guarded(false, [] { return ThePart().Undo(); });
 }
 
 // --- transforms and commands ----------------------------------------------------
@@ -308,16 +350,16 @@ bool DoUndo()
 bool translate_silent(DB_LIST_ENT* list, bool move, int copies, const p_3d& from, const p_3d& to, int times, short view,
                       bool* result)
 {
-    Part& part = ThePart();
-    std::size_t changed = 0;
-    if (list)
-        changed = part.TranslatePositions({static_cast<std::size_t>(list->position)}, from, to, move ? times : 1, view);
-    else if (move)
-        changed = part.TranslateSelected(from, to, times, view);
-    else
-        changed = part.CopySelected(from, to, copies, view);
-    if (result) *result = changed > 0;
-    return changed > 0;
+    const bool changed = Guarded(false, [&] {
+        Part& part = ThePart();
+        if (list)
+            return part.TranslatePositions({static_cast<std::size_t>(list->position)}, from, to, move ? times : 1,
+                                           view) > 0;
+        if (move) return part.TranslateSelected(from, to, times, view) > 0;
+        return part.CopySelected(from, to, copies, view) > 0;
+    });
+    if (result) *result = changed;
+    return changed;
 }
 
 void rebuild_graphics()
@@ -331,25 +373,30 @@ void repaint_graphics()
 
 bool run_FT_command(const XCHAR* application, const XCHAR* command)
 {
-    Part& part = ThePart();
-    CommandRecord record;
-    record.application = CString(application);
-    record.command = CString(command);
-    for (std::size_t i = 0; i < part.Size(); ++i)
-        if (part.At(i).bits & SEL_BIT_SELECTED) record.selected.push_back(part.At(i).id);
-    part.commands.push_back(record);
-    const auto& runner = TheAnswerers().runner;
-    return runner ? runner(part, record) : false;
+    return Guarded(false, [&] {
+        Part& part = ThePart();
+        CommandRecord record;
+        record.application = CString(application);
+        record.command = CString(command);
+        for (std::size_t i = 0; i < part.Size(); ++i)
+            if (part.At(i).bits & SEL_BIT_SELECTED) record.selected.push_back(part.At(i).id);
+        part.commands.push_back(record);
+        const auto& runner = TheAnswerers().runner;
+        return runner ? runner(part, record) : false;
+    });
 }
 
 // --- bounding box ---------------------------------------------------------------
 
-bool MakeBoundingBoxRectangular(BBOX_PARAMS* params, double* out, std::vector<DB_LIST_ENT*>& entities, bool clearFirst)
+bool MakeBoundingBoxRectangular(BBOX_PARAMS* params, double* out, DB_LIST_ENT* const* entities, std::size_t count,
+                                bool clearFirst)
 {
     if (!params || !out) return false;
-    std::vector<std::size_t> positions;
-    positions.reserve(entities.size());
-    for (const DB_LIST_ENT* node : entities)
-        if (node) positions.push_back(static_cast<std::size_t>(node->position));
-    return ThePart().BoundingBox(*params, positions, out, clearFirst);
+    return Guarded(false, [&] {
+        std::vector<std::size_t> positions;
+        positions.reserve(entities ? count : 0);
+        for (std::size_t i = 0; entities && i < count; ++i)
+            if (entities[i]) positions.push_back(static_cast<std::size_t>(entities[i]->position));
+        return ThePart().BoundingBox(*params, positions, out, clearFirst);
+    });
 }

@@ -153,15 +153,20 @@ Part::UndoStep Part::Snapshot() const
 
 void Part::UndoTransStart()
 {
-    if (m_depth++ == 0) m_open = Snapshot();
+    // The snapshot first: when it cannot be taken, no transaction is open.
+    if (m_depth == 0) m_open = Snapshot();
+    ++m_depth;
 }
 
 void Part::UndoTransCommit()
 {
     if (m_depth == 0) return;
     if (--m_depth == 0) {
-        m_undo.push_back(std::move(*m_open));
+        // The transaction is closed before the step is kept: when keeping it
+        // fails, the changes stay without an undo step.
+        UndoStep step = std::move(*m_open);
         m_open.reset();
+        m_undo.push_back(std::move(step));
     }
 }
 

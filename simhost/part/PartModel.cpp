@@ -140,16 +140,6 @@ p_3d Matrix33::ToWorld(const p_3d& view) const
 // ---------------------------------------------------------------------------
 // Level sets
 
-void LevelMask::Add(int level)
-{
-    if (!Contains(level)) m_levels.push_back(level);
-}
-
-bool LevelMask::Contains(int level) const
-{
-    return std::find(m_levels.begin(), m_levels.end(), level) != m_levels.end();
-}
-
 LevelLookup::LevelLookup(std::vector<int> levels)
 {
     std::sort(levels.begin(), levels.end());

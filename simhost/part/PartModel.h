@@ -1,7 +1,10 @@
 #pragma once
 // The simulated host's part: entities in database order, levels, views,
 // planes, machine groups, undo transactions, part files. Portable C++; the
-// host calls of HostPart.h are thin functions over one current Part.
+// host calls (hostapi/HostPart.h) are thin functions over one current Part.
+// Nothing here is exported: the classes hold and return C++ library objects,
+// which must not cross a DLL boundary. simhost.exe and the Windows test
+// programs reach the part through simhost/HostPartControl.h.
 // The meaning of every host argument is in docs/host-part.md.
 #include <array>
 #include <cstddef>
@@ -13,7 +16,7 @@
 #include <vector>
 
 #include "framework/CString.h"
-#include "simhost/part/HostTypes.h"
+#include "hostapi/HostTypes.h"
 
 // One entity as the part stores it: 64 bytes, kept in one contiguous vector.
 //   point: a = the point
@@ -42,16 +45,6 @@ struct ViewInfo {
     matrix_33 matrix;
     CString name;
 };
-
-// Standard view numbers.
-constexpr short VIEW_TOP = 1;
-constexpr short VIEW_FRONT = 2;
-constexpr short VIEW_BACK = 3;
-constexpr short VIEW_BOTTOM = 4;
-constexpr short VIEW_RIGHT = 5;
-constexpr short VIEW_LEFT = 6;
-constexpr short VIEW_ISO = 7;
-constexpr short VIEW_STANDARD_COUNT = 7;
 
 // A set of level numbers for the passes over all entities: a table over the
 // range of its levels, or a sorted list when that range would be huge.

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "simhost/part/HostTypes.h"
+#include "hostapi/HostTypes.h"
 #include "simhost/part/PartModel.h"
 
 // Number of colours of the host's palette (indices 0 to 15; larger indices

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "frame/EventLoop.h"
-#include "frame/PluginModule.h"
-#include "frame/ResourceScope.h"
 #include "framework/ErrorReport.h"
 #include "framework/Exceptions.h"
 #include "framework/PromptSeam.h"
+#include "plugin/EventLoop.h"
+#include "plugin/PluginModule.h"
+#include "plugin/ResourceScope.h"
 #include "simhost/HostControl.h"
 #include "tests/scenarios/plugin/ProbeIds.h"
 
@@ -289,9 +289,9 @@ public:
 
     explicit Script(std::vector<Step> steps) : m_steps(std::move(steps))
     {
-        HostSetIdleHook([this] { Idle(); });
+        HostSetIdleHook([](void* script) { static_cast<Script*>(script)->Idle(); }, this);
     }
-    ~Script() { HostSetIdleHook({}); }
+    ~Script() { HostSetIdleHook(nullptr, nullptr); }
     Script(const Script&) = delete;
     Script& operator=(const Script&) = delete;
 
@@ -376,13 +376,15 @@ TEST(HostEventLoop, EndWaitBeforeTheCallEndsTheNextWait)
 TEST(HostEventLoop, IdleHookRunsWhileNothingArrives)
 {
     int calls = 0;
-    HostSetIdleHook([&calls] {
-        if (++calls == 5) HostEndWait();
-    });
+    HostSetIdleHook(
+        [](void* calls) {
+            if (++*static_cast<int*>(calls) == 5) HostEndWait();
+        },
+        &calls);
     MCEvent event;
     bool picked = false;
     EXPECT_NE(get_event(nullptr, &event, 512, 0, 0, &picked), 0);
-    HostSetIdleHook({});
+    HostSetIdleHook(nullptr, nullptr);
     EXPECT_EQ(calls, 5);
 }
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "frame/host/HostDialogs.h"
-#include "frame/host/HostUi.h"
 #include "framework/PromptSeam.h"
+#include "hostapi/HostDialogs.h"
+#include "hostapi/HostUi.h"
 #include "simhost/HostControl.h"
 
 namespace {

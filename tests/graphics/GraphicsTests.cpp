@@ -10,17 +10,18 @@
 
 #include <windows.h>
 
-#include "frame/host/HostGraphics.h"
+#include "hostapi/HostGraphics.h"
+#include "hostapi/HostPart.h"
 #include "simhost/HostControl.h"
+#include "simhost/HostPartControl.h"
 #include "simhost/exe/GraphicsWindow.h"
-#include "simhost/part/PartModel.h"
-#include "simhost/part/Viewport.h"
 
 namespace {
 
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 constexpr std::uint32_t kRed = 0xFF0000; // palette 12
 constexpr std::uint32_t kGridGrey = 0x808080; // palette 8, the grid on a light background
+constexpr std::uint32_t kSelectionOrange = 0xFF8000; // entities carrying the selection bit
 
 // The screen pixels over the graphics window's client area, 0xRRGGBB.
 struct Shot {
@@ -51,7 +52,7 @@ protected:
         ASSERT_NE(m_parent, nullptr);
         m_window = simhost::CreateGraphicsWindow(m_parent, 0, 0, 800, 600);
         ASSERT_NE(m_window, nullptr);
-        HostCurrentPart() = Part();
+        HostNewPart();
         GrTemp_RemoveAll();
         sel_grid = GridSettings();
         gr_back_color = 15;
@@ -62,7 +63,7 @@ protected:
     void TearDown() override
     {
         GrTemp_RemoveAll();
-        HostCurrentPart() = Part();
+        HostNewPart();
         gr_back_color = 7;
         gradient_direction = 1;
         sel_grid = GridSettings();
@@ -155,11 +156,10 @@ TEST_F(GraphicsWindowTest, SetParmsAndTheScreenMapping)
 
 TEST_F(GraphicsWindowTest, FitZoomsTheVisibleGeometryIntoTheWindowWithAMargin)
 {
-    Part& part = HostCurrentPart();
-    part.AddLine(1, 12, {0, 0, 0}, {100, 0, 0});
-    part.AddLine(1, 12, {100, 0, 0}, {100, 50, 0});
-    part.AddLine(2, 12, {-500, -500, 0}, {500, 500, 0});
-    part.SetLevelVisible(2, false);
+    HostAddLine(1, 12, {0, 0, 0}, {100, 0, 0});
+    HostAddLine(1, 12, {100, 0, 0}, {100, 50, 0});
+    HostAddLine(2, 12, {-500, -500, 0}, {500, 500, 0});
+    set_level_visible(2, false);
     fit();
     p_3d centre;
     get_scrn_center(centre);
@@ -199,7 +199,7 @@ TEST_F(GraphicsWindowTest, FitOfAnEmptyPartKeepsTheView)
 
 TEST_F(GraphicsWindowTest, ALineLandsOnItsPixelsInItsColourOnThePlainBackground)
 {
-    HostCurrentPart().AddLine(1, 12, {-10, 0, 0}, {10, 0, 0});
+    HostAddLine(1, 12, {-10, 0, 0}, {10, 0, 0});
     const Shot shot = Capture();
     ASSERT_EQ(shot.width, 800);
     ASSERT_EQ(shot.height, 600);
@@ -217,8 +217,8 @@ TEST_F(GraphicsWindowTest, ArcsAndPointsAreDrawn)
     arc_3d arc;
     arc.radius = 5; // 100 pixels
     arc.sweep = 360;
-    HostCurrentPart().AddArc(1, 9, arc);
-    HostCurrentPart().AddPoint(1, 13, {2, 2, 0});
+    HostAddArc(1, 9, arc);
+    HostAddPoint(1, 13, {2, 2, 0});
     const Shot shot = Capture();
     EXPECT_EQ(shot.At(500, 300), 0x0000FFu);
     EXPECT_EQ(shot.At(400, 300), kWhite);
@@ -228,12 +228,11 @@ TEST_F(GraphicsWindowTest, ArcsAndPointsAreDrawn)
 
 TEST_F(GraphicsWindowTest, AHiddenLevelIsNotDrawn)
 {
-    Part& part = HostCurrentPart();
-    part.AddLine(1, 12, {-10, 0, 0}, {10, 0, 0});
-    part.AddLine(2, 10, {-10, 5, 0}, {10, 5, 0}); // row 200
+    HostAddLine(1, 12, {-10, 0, 0}, {10, 0, 0});
+    HostAddLine(2, 10, {-10, 5, 0}, {10, 5, 0}); // row 200
     Shot shot = Capture();
     EXPECT_EQ(shot.At(400, 200), 0x00FF00u);
-    part.SetLevelVisible(2, false);
+    set_level_visible(2, false);
     shot = Capture();
     EXPECT_EQ(shot.At(400, 200), kWhite);
     EXPECT_EQ(shot.Count(0x00FF00), 0u);
@@ -242,21 +241,19 @@ TEST_F(GraphicsWindowTest, AHiddenLevelIsNotDrawn)
 
 TEST_F(GraphicsWindowTest, SelectedEntitiesAreInTheSelectionColour)
 {
-    Part& part = HostCurrentPart();
-    part.AddLine(1, 12, {-10, 0, 0}, {10, 0, 0});
-    part.AddLine(1, 12, {-10, 5, 0}, {10, 5, 0});
-    part.SetEntityBits(1, SEL_BIT_PART | SEL_BIT_SELECTED);
+    HostAddLine(1, 12, {-10, 0, 0}, {10, 0, 0});
+    HostAddLine(1, 12, {-10, 5, 0}, {10, 5, 0});
+    ASSERT_TRUE(HostSetEntityBits(1, SEL_BIT_PART | SEL_BIT_SELECTED));
     const Shot shot = Capture();
     EXPECT_EQ(shot.At(400, 300), kRed);
-    EXPECT_EQ(shot.At(400, 200), kSelectionColour);
-    EXPECT_EQ(shot.Count(kSelectionColour), 401u);
+    EXPECT_EQ(shot.At(400, 200), kSelectionOrange);
+    EXPECT_EQ(shot.Count(kSelectionOrange), 401u);
 }
 
 TEST_F(GraphicsWindowTest, TheGraphicsViewTurnsTheGeometry)
 {
-    Part& part = HostCurrentPart();
-    part.AddLine(1, 12, {0, 0, 0}, {0, 0, 5}); // along Z: up the screen seen from the front
-    ASSERT_TRUE(part.SetActivePlane(PLANE_GVIEW, VIEW_FRONT));
+    HostAddLine(1, 12, {0, 0, 0}, {0, 0, 5}); // along Z: up the screen seen from the front
+    ASSERT_TRUE(Planes.SetActivePlane(PLANE_GVIEW, VIEW_FRONT));
     const Shot shot = Capture();
     EXPECT_EQ(shot.At(400, 250), kRed);
     EXPECT_EQ(shot.At(400, 201), kRed);
@@ -327,9 +324,8 @@ TEST_F(GraphicsWindowTest, ARepaintCountedByThePartMakesTheWindowStale)
 {
     Capture();
     EXPECT_FALSE(HostGraphicsStale());
-    Part& part = HostCurrentPart();
-    part.AddLine(1, 12, {-10, 0, 0}, {10, 0, 0});
-    ++part.repaintCount; // what the part's repaint_graphics does
+    HostAddLine(1, 12, {-10, 0, 0}, {10, 0, 0});
+    repaint_graphics(); // counts a repaint, as the host calls do
     EXPECT_TRUE(HostGraphicsStale());
     // The window notices by itself, without gl_real_flush.
     for (int i = 0; i < 50 && HostGraphicsStale(); ++i) {
@@ -343,8 +339,8 @@ TEST(GraphicsDrawing, HostDrawGraphicsDrawsIntoAnyDeviceContext)
 {
     // Without a window: an 800 x 600 view onto a memory bitmap.
     HostSetGraphicsWindow(nullptr);
-    HostCurrentPart() = Part();
-    HostCurrentPart().AddLine(1, 12, {-10, 0, 0}, {10, 0, 0});
+    HostNewPart();
+    HostAddLine(1, 12, {-10, 0, 0}, {10, 0, 0});
     gr_back_color = 15;
     gradient_direction = 0;
     set_parms({0.0, 0.0, 0.0}, 30.0);
@@ -359,7 +355,7 @@ TEST(GraphicsDrawing, HostDrawGraphicsDrawsIntoAnyDeviceContext)
     DeleteObject(bitmap);
     DeleteDC(memory);
     ReleaseDC(nullptr, screen);
-    HostCurrentPart() = Part();
+    HostNewPart();
     gr_back_color = 7;
     gradient_direction = 1;
 }

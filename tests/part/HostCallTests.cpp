@@ -3,6 +3,8 @@
 // commands, machine groups, planes, part names and the bounding box.
 #include <algorithm>
 #include <cmath>
+#include <new>
+#include <stdexcept>
 
 #include "PartTestSupport.h"
 
@@ -360,6 +362,32 @@ TEST_F(MergeTest, DynamicTransformStartsWithTheMergedGeometry)
     EXPECT_EQ(part.commands.size(), 2u);
 }
 
+// Nothing thrown leaves a host call: an answerer that throws counts as
+// cancelled (false for a command), and the part keeps its selection.
+TEST_F(SelectTest, WhatAnAnswererThrowsEndsTheCallAsCancelled)
+{
+    set_clr_sel_bits_all(4, 0, 0, 1, kPluginMask, false, false);
+    const std::size_t selected = CurrentPart().CountWithBits(SEL_BIT_SELECTED);
+    SetEntityChooser([](const Part&, const CString&) -> std::optional<std::vector<std::size_t>> {
+        throw std::bad_alloc();
+    });
+    SetPointPicker([](const Part&, const CString&) -> std::optional<p_3d> { throw std::runtime_error("picker"); });
+    SetCommandRunner([](Part&, const CommandRecord&) -> bool { throw 42; });
+
+    bool ok = true;
+    EXPECT_EQ(select_ents(WIDE("Select"), kSelectMask, &ok, 0, nullptr, nullptr, true), 1);
+    EXPECT_FALSE(ok);
+    unsigned char how = 0;
+    p_3d point{1, 2, 3};
+    ok = true;
+    point_proc(WIDE("Pick"), &how, &point, &ok);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(how, 0);
+    EXPECT_EQ(point, (p_3d{1, 2, 3}));
+    EXPECT_FALSE(run_FT_command(WIDE("Mastercam"), WIDE("DynamicXform")));
+    EXPECT_EQ(CurrentPart().CountWithBits(SEL_BIT_SELECTED), selected);
+}
+
 // --- undo ---------------------------------------------------------------------------
 
 TEST_F(CurrentPartTest, TerminatedTransactionLeavesNoStep)
@@ -537,20 +565,19 @@ TEST_F(CurrentPartTest, BoundingBoxOfTheVisibleViceFromTheTop)
     LoadCurrent("vice.kpart");
     BBOX_PARAMS params = ThumbnailParams();
     double out[6] = {};
-    std::vector<DB_LIST_ENT*> none;
     UndoTransStart();
-    ASSERT_TRUE(MakeBoundingBoxRectangular(&params, out, none, true));
+    ASSERT_TRUE(MakeBoundingBoxRectangular(&params, out, nullptr, 0, true));
     UndoTransTerminate();
     const double expected[6] = {0, 160, -40, 40, 0, 70};
     for (int i = 0; i < 6; ++i) EXPECT_NEAR(out[i], expected[i], 1e-9) << i;
     // The hidden construction line reaches x 200.
     params.visibleOnly = false;
-    ASSERT_TRUE(MakeBoundingBoxRectangular(&params, out, none, true));
+    ASSERT_TRUE(MakeBoundingBoxRectangular(&params, out, nullptr, 0, true));
     EXPECT_NEAR(out[1], 200, 1e-9);
     // In the front view, view Y is world Z.
     ASSERT_TRUE(Planes.SetActivePlane(0, VIEW_FRONT));
     params.visibleOnly = true;
-    ASSERT_TRUE(MakeBoundingBoxRectangular(&params, out, none, true));
+    ASSERT_TRUE(MakeBoundingBoxRectangular(&params, out, nullptr, 0, true));
     EXPECT_NEAR(out[2], 0, 1e-9);
     EXPECT_NEAR(out[3], 70, 1e-9);
 }
@@ -567,8 +594,7 @@ TEST_F(CurrentPartTest, BoundingBoxOfArcsMatchesSampledPoints)
         ASSERT_TRUE(Planes.SetActivePlane(0, view));
         BBOX_PARAMS params = ThumbnailParams();
         double out[6];
-        std::vector<DB_LIST_ENT*> none;
-        ASSERT_TRUE(MakeBoundingBoxRectangular(&params, out, none, true));
+        ASSERT_TRUE(MakeBoundingBoxRectangular(&params, out, nullptr, 0, true));
         double lo[3] = {1e9, 1e9, 1e9}, hi[3] = {-1e9, -1e9, -1e9};
         const Matrix33 gview(StandardViewMatrix(view));
         for (std::size_t i = 0; i < part.Size(); ++i) {
@@ -605,7 +631,7 @@ TEST_F(CurrentPartTest, BoundingBoxOfAListAndGrowing)
     params.allEntities = false;
     double out[6] = {0, 0, 0, 0, 0, 0};
     std::vector<DB_LIST_ENT*> list;
-    EXPECT_FALSE(MakeBoundingBoxRectangular(&params, out, list, true));
+    EXPECT_FALSE(MakeBoundingBoxRectangular(&params, out, list.data(), list.size(), true));
     EXPECT_EQ(out[1], 0);
     DB_LIST_ENT* iterator = db_start;
     DB_LIST_ENT* previous = nullptr;
@@ -615,14 +641,14 @@ TEST_F(CurrentPartTest, BoundingBoxOfAListAndGrowing)
         get_ent(&iterator, &previous, &e, 0, P_ID, &ok);
         list.push_back(previous);
     }
-    ASSERT_TRUE(MakeBoundingBoxRectangular(&params, out, list, true));
+    ASSERT_TRUE(MakeBoundingBoxRectangular(&params, out, list.data(), list.size(), true));
     EXPECT_EQ(out[0], -4);
     EXPECT_EQ(out[1], 1);
     EXPECT_EQ(out[4], 3);
     EXPECT_EQ(out[5], 6);
     // Growing a box that already reaches further keeps its corners.
     out[1] = 50;
-    ASSERT_TRUE(MakeBoundingBoxRectangular(&params, out, list, false));
+    ASSERT_TRUE(MakeBoundingBoxRectangular(&params, out, list.data(), list.size(), false));
     EXPECT_EQ(out[1], 50);
     EXPECT_EQ(out[0], -4);
 }

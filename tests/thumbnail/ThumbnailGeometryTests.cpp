@@ -42,7 +42,9 @@ TEST(ThumbnailGeometry, ZoomMakesTheLargerExtentThreeHundredPixels)
         {{100, 100}, {700, 400}, {400, 250}, 200.0},   // 600 wide: twice too large
         {{10, 20}, {160, 320}, {85, 170}, 100.0},      // 300 high: as it is
         {{0, 0}, {75, 5}, {37, 2}, 25.0},              // integer halves
-        {{50, 400}, {350, 100}, {200, 250}, 100.0},    // y grows downwards: h is negative, w decides
+        {{50, 400}, {350, 100}, {200, 250}, 100.0},    // y grows downwards: h is negative
+        {{100, 500}, {200, 0}, {150, 250}, 500.0 / 3}, // a tall box: its height decides
+        {{700, 100}, {100, 400}, {400, 250}, 200.0},   // corners the other way round
     };
     for (const Case& c : cases) {
         ThumbnailZoom zoom = ZoomToBox(c.s0, c.s1, 100.0);
@@ -54,8 +56,9 @@ TEST(ThumbnailGeometry, ZoomMakesTheLargerExtentThreeHundredPixels)
 
 TEST(ThumbnailGeometry, ABoxWithoutExtentLeavesTheViewAsItIs)
 {
-    for (ScreenPoint corner : {ScreenPoint{40, 40}, ScreenPoint{10, 90}}) {
-        ThumbnailZoom zoom = ZoomToBox({40, 90}, corner, 123.0);
+    // An empty part's box, or a single point: both corners on one pixel.
+    for (ScreenPoint corner : {ScreenPoint{0, 0}, ScreenPoint{40, 90}}) {
+        ThumbnailZoom zoom = ZoomToBox(corner, corner, 123.0);
         EXPECT_FALSE(zoom.zoomed);
         EXPECT_DOUBLE_EQ(zoom.viewHeight, 123.0);
     }

@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "frame/FrameMessages.h"
-#include "frame/host/HostEvents.h"
-#include "frame/host/HostPart.h"
-#include "frame/host/HostUi.h"
 #include "framework/AfxWin.h"
 #include "framework/Exceptions.h"
 #include "framework/PromptSeam.h"
+#include "hostapi/HostEvents.h"
+#include "hostapi/HostMessages.h"
+#include "hostapi/HostPart.h"
+#include "hostapi/HostUi.h"
 #include "ProbeIds.h"
 
 namespace {

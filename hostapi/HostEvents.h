@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "framework/AfxWin.h"
-#include "simhost/dll/SimhostApi.h"
+#include "hostapi/HostApi.h"
 
 // Event kinds that get_event hands back.
 constexpr std::int32_t MC_EVENT_NONE = 0;
@@ -37,4 +37,4 @@ static_assert(sizeof(MCEvent) == 8 && offsetof(MCEvent, kind) == 0 && offsetof(M
 //
 // Returns 0 when an event was filled in, nonzero when the host ended the wait
 // (the host is closing, or HostEndWait was called).
-SIMHOST_API int get_event(const wchar_t* prompt, MCEvent* event, int mask, int options, short cursor, bool* picked);
+HOST_API int get_event(const wchar_t* prompt, MCEvent* event, int mask, int options, short cursor, bool* picked);

@@ -2,7 +2,8 @@
 // The host's value types as the plug-ins see them: points, 3x3 matrices,
 // entity records and list positions, selection masks by level, planes, the
 // machine group with its stock, and the bounding-box parameters. Portable: the
-// simulated host's part (PartModel.h) works on them on every build.
+// simulated host's part (simhost/part/) works on them on every build and
+// defines the member functions declared here.
 //
 // Coordinates. World coordinates are the part's own right-handed system. A view
 // is a rotation about the world origin, given by its orientation matrix M,
@@ -10,11 +11,13 @@
 //   view point  = M  * world point
 //   world point = Mt * view point   (Mt: M transposed)
 // Views carry no origin; a plane adds one (Plane::GetOriginInWorldCoordinates).
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "framework/CString.h"
+#include "hostapi/HostApi.h"
 
 // A point or vector with three coordinates.
 struct p_3d {
@@ -42,7 +45,7 @@ struct matrix_33 {
 
 // A 3x3 matrix with the operations on views: rotation about one of its own
 // axes and the lookup of the view number that has its orientation.
-class Matrix33 {
+class HOST_API Matrix33 {
 public:
     Matrix33() = default; // identity: the top view
     Matrix33(const matrix_33& matrix) : m_matrix(matrix) {}
@@ -118,11 +121,19 @@ struct DB_LIST_ENT {
     std::uint64_t position = 0;
 };
 
-// A set of level numbers.
+// A set of level numbers. Wholly inline and not exported: a plug-in fills
+// it in its own code (its own C++ runtime owns the vector's memory), and the
+// host only reads it through the sel_mask_type pointer it is given, which is
+// safe because every module is built by the same compiler with the same
+// library headers (one layout).
 class LevelMask {
 public:
-    void Add(int level); // no effect when already there
-    bool Contains(int level) const;
+    // No effect when already there.
+    void Add(int level)
+    {
+        if (!Contains(level)) m_levels.push_back(level);
+    }
+    bool Contains(int level) const { return std::find(m_levels.begin(), m_levels.end(), level) != m_levels.end(); }
     int GetSize() const { return static_cast<int>(m_levels.size()); }
     void Clear() { m_levels.clear(); }
     const std::vector<int>& Levels() const { return m_levels; } // in order of adding
@@ -156,8 +167,19 @@ enum PlaneType : int {
 };
 constexpr int PLANE_TYPE_COUNT = 4;
 
+// The view numbers of the standard views, which every part has; the views a
+// part adds come after them.
+constexpr short VIEW_TOP = 1;
+constexpr short VIEW_FRONT = 2;
+constexpr short VIEW_BACK = 3;
+constexpr short VIEW_BOTTOM = 4;
+constexpr short VIEW_RIGHT = 5;
+constexpr short VIEW_LEFT = 6;
+constexpr short VIEW_ISO = 7;
+constexpr short VIEW_STANDARD_COUNT = 7;
+
 // A plane: a view's orientation with an origin in world coordinates.
-class Plane {
+class HOST_API Plane {
 public:
     Plane() = default;
     Plane(short viewNo, const matrix_33& matrix, const p_3d& origin)

@@ -1,5 +1,5 @@
 // Process attach and detach of a plug-in DLL, and its resource module.
-#include "frame/PluginModule.h"
+#include "plugin/PluginModule.h"
 
 #include "framework/ErrorReport.h"
 

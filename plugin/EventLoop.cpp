@@ -1,5 +1,5 @@
 // The host event loop that drives a plug-in's modeless dialog.
-#include "frame/EventLoop.h"
+#include "plugin/EventLoop.h"
 
 namespace korvo {
 

@@ -5,12 +5,12 @@
 #include <cfloat>
 
 #include "framework/AfxWin.h"
-#include "simhost/dll/SimhostApi.h"
+#include "hostapi/HostApi.h"
 
 // The tool-kit dialog that the host's dialogs are built on. Modeless dialogs
 // are made with Create and ended with DestroyWindow, modal ones run with
 // DoModal. Both take the template from the current resource handle.
-class SIMHOST_API CBCGPDialog : public CDialog {
+class HOST_API CBCGPDialog : public CDialog {
     DECLARE_DYNAMIC(CBCGPDialog)
 public:
     CBCGPDialog();
@@ -30,7 +30,7 @@ protected:
 
 // The host's user-interface dialog. Its OnOK and OnCancel end a modal dialog
 // (after the data exchange for OK) and only hide a modeless one.
-class SIMHOST_API UIDialog : public CBCGPDialog {
+class HOST_API UIDialog : public CBCGPDialog {
     DECLARE_DYNAMIC(UIDialog)
 public:
     UIDialog();
@@ -62,7 +62,7 @@ protected:
 //   topMost    (true)  the dialog belongs to the host: when the host's main
 //                      window is set it becomes the owner of the window, so
 //                      the dialog stays above the graphics window.
-class SIMHOST_API MCDialog : public UIDialog {
+class HOST_API MCDialog : public UIDialog {
     DECLARE_DYNAMIC(MCDialog)
 public:
     MCDialog(UINT nIDTemplate, CWnd* pParentWnd, int helpId = -1, bool resizable = false, int placement = 1,
@@ -96,7 +96,7 @@ private:
 
 // A real number edited in an edit box: the value, the limits the user's entry
 // is kept within, and the number of decimal places it is shown with.
-class SIMHOST_API MCReal {
+class HOST_API MCReal {
 public:
     // Value 0, no limits (the whole double range), 4 decimal places.
     MCReal();
@@ -129,13 +129,14 @@ public:
     double GetPrevVal() const { return m_prevValue; }
 
     // The value as the edit shows it: fixed-point with the precision.
+    // Failure (out of memory): empty.
     CString Format() const;
     // Reads what the user typed: a number, with blanks around it allowed.
     // Returns false, leaving value alone, when it is no finite number.
     static bool Parse(const CString& text, double& value);
 
 private:
-    friend SIMHOST_API void DDX_ProcessEditReal(CDataExchange* pDX, int nIDC, MCReal& value);
+    friend HOST_API void DDX_ProcessEditReal(CDataExchange* pDX, int nIDC, MCReal& value);
 
     double m_value;
     double m_lower;
@@ -149,5 +150,7 @@ private:
 // precision. Saving parses the text: a number is kept within the limits (and
 // shown again when it had to be moved); text that is no number leaves the
 // previous value, which is shown again. Either way the value before the
-// exchange becomes GetPrevVal(). Never fails the exchange.
-SIMHOST_API void DDX_ProcessEditReal(CDataExchange* pDX, int nIDC, MCReal& value);
+// exchange becomes GetPrevVal(). Never fails the exchange; only a missing
+// control is passed on as the framework's exchange passes it on. Failure (out
+// of memory): the value stays as it was.
+HOST_API void DDX_ProcessEditReal(CDataExchange* pDX, int nIDC, MCReal& value);

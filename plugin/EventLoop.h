@@ -1,12 +1,12 @@
 #pragma once
 // How a plug-in runs its one modeless dialog: m_main's body and the host event
 // loop that drives the dialog until it posts WM_DIALOG_DONE.
-#include "frame/FrameMessages.h"
-#include "frame/PluginModule.h"
-#include "frame/ResourceScope.h"
-#include "frame/host/HostDialogs.h"
-#include "frame/host/HostEvents.h"
 #include "framework/ErrorReport.h"
+#include "hostapi/HostDialogs.h"
+#include "hostapi/HostEvents.h"
+#include "hostapi/HostMessages.h"
+#include "plugin/PluginModule.h"
+#include "plugin/ResourceScope.h"
 
 namespace korvo {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The plug-in's life in the host's process: process attach and detach, the
 // version handshake and the resource module. Each plug-in DLL links its own
-// copy of this code (static library korvo_frame), so each has its own state.
+// copy of this code (static library korvo_plugin), so each has its own state.
 #include "framework/AfxWin.h"
 
 namespace korvo {

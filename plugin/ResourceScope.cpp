@@ -1,7 +1,7 @@
 // ResourceScope: the plug-in's resource module as the current resource handle.
-#include "frame/ResourceScope.h"
+#include "plugin/ResourceScope.h"
 
-#include "frame/PluginModule.h"
+#include "plugin/PluginModule.h"
 
 namespace korvo {
 
