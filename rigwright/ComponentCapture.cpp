@@ -1,9 +1,9 @@
 // The authoring dialog's component handlers (see ModelessDialog.h): adding,
 // removing, renaming and selecting components, capturing their geometry and
 // point, showing their levels, and the fixture's range, Z offset and lock.
+#include "hostapi/HostGraphics.h"
 #include "plugin/PluginModule.h"
 #include "plugin/ResourceScope.h"
-#include "hostapi/HostGraphics.h"
 #include "rigwright/HostSteps.h"
 #include "rigwright/ModelessDialog.h"
 #include "rigwright/authoring/AuthoringRules.h"

@@ -1,9 +1,9 @@
 // The authoring dialog's save commands (see ModelessDialog.h).
-#include "plugin/ResourceScope.h"
-#include "hostapi/HostUi.h"
 #include "framework/AfxDlgs.h"
+#include "hostapi/HostUi.h"
 #include "library/FixtureFileAccess.h"
 #include "library/LibrarySettings.h"
+#include "plugin/ResourceScope.h"
 #include "rigwright/ModelessDialog.h"
 #include "rigwright/res/RigwrightIds.h"
 

@@ -8,10 +8,10 @@
 #include <shlwapi.h>
 #include <uxtheme.h>
 
-#include "plugin/EventLoop.h"
+#include "framework/AfxImages.h"
 #include "hostapi/HostGraphics.h"
 #include "hostapi/HostUi.h"
-#include "framework/AfxImages.h"
+#include "plugin/EventLoop.h"
 #include "rigwright/HostSteps.h"
 #include "rigwright/authoring/AuthoringRules.h"
 #include "rigwright/res/RigwrightIds.h"

@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "framework/AfxExt.h"
 #include "hostapi/HostDialogs.h"
 #include "hostapi/HostPart.h"
-#include "framework/AfxExt.h"
 #include "library/Fixture.h"
 #include "rigwright/BitmapCheckBox.h"
 
