@@ -3,6 +3,7 @@
 // None of them throws.
 #include "framework/AfxWin.h"
 #include "hostapi/HostApi.h"
+#include "hostapi/HostTypes.h"
 
 // get_event calls the idle hook, hook(context), each time the thread's queue
 // is empty, before it waits for the next message; a scenario runner takes its
@@ -31,3 +32,8 @@ HOST_API void HostRepaintGraphics();
 // (the window polls this, so that part operations that only count repaints
 // still show).
 HOST_API bool HostGraphicsStale();
+// The temporary axes drawn now (GrTemp_AddAxes since the last GrTemp_RemoveAll),
+// and the origin (world coordinates) and size of number index, from 0 in the
+// order drawn; false when there is no such axes.
+HOST_API int HostTempAxesCount();
+HOST_API bool HostTempAxesAt(int index, p_3d* origin, double* size);

@@ -294,6 +294,20 @@ bool HostGraphicsStale()
     return s.drawnVersion != s.version || s.drawnRepaints != part.repaintCount || s.drawnPart != &part;
 }
 
+int HostTempAxesCount()
+{
+    return static_cast<int>(State().axes.size());
+}
+
+bool HostTempAxesAt(int index, p_3d* origin, double* size)
+{
+    const auto& axes = State().axes;
+    if (index < 0 || static_cast<size_t>(index) >= axes.size()) return false;
+    if (origin) *origin = axes[static_cast<size_t>(index)].origin;
+    if (size) *size = axes[static_cast<size_t>(index)].size;
+    return true;
+}
+
 bool HostDrawGraphics(HDC dc, int width, int height)
 {
     try {

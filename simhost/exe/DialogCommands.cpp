@@ -1,5 +1,6 @@
 // The commands that drive the dialog as a user would: click, type, select,
-// key, focus, context-menu, choose-menu, command.
+// key, focus, context-menu, choose-menu, edit-label, type-label, click-at,
+// command.
 #include <algorithm>
 
 #include <windows.h>
@@ -179,6 +180,60 @@ void ChooseMenu(ScenarioSession& session, const Command& c)
     session.menus.Queue(ControlId(c), c.Where());
 }
 
+// The list view the command names, or a failure (nullptr).
+HWND ListView(ScenarioSession& session, const Command& c)
+{
+    HWND control = session.Control(c);
+    if (!control) return nullptr;
+    if (KindOfList(control) == ListKind::ListView) return control;
+    session.Fail("expected control " + c.Arg(0) + " to be a list view, but it is a " + Narrow(ClassName(control)));
+    return nullptr;
+}
+
+// Starts editing a row's text in place, as F2 does: the list takes the focus
+// and shows its edit over the row.
+void EditLabel(ScenarioSession& session, const Command& c)
+{
+    HWND list = ListView(session, c);
+    if (!list) return;
+    int index = static_cast<int>(*scenario::ParseInteger(c.Arg(1)));
+    FocusControl(GetParent(list), list);
+    if (!SendMessageW(list, LVM_EDITLABELW, index, 0))
+        session.Fail("expected row " + c.Arg(1) + " of control " + c.Arg(0) + " to be edited in place, but the list refused");
+}
+
+// Types into the edit of a row being edited in place; `key enter` or `key
+// escape` then ends the edit.
+void TypeLabel(ScenarioSession& session, const Command& c)
+{
+    HWND list = ListView(session, c);
+    if (!list) return;
+    HWND edit = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETEDITCONTROL, 0, 0));
+    if (!edit) return session.Fail("expected a row of control " + c.Arg(0) + " to be edited in place, but none is");
+    std::wstring text = Widen(c.Arg(1));
+    SendMessageW(edit, EM_SETSEL, 0, -1);
+    SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+// A left click at a point of the control (client pixels; a negative value
+// counts from the right or bottom edge).
+void ClickAt(ScenarioSession& session, const Command& c)
+{
+    HWND control = session.Control(c);
+    if (!control) return;
+    if (!IsWindowEnabled(control))
+        return session.Fail("expected control " + c.Arg(0) + " to be enabled for a click, but it is disabled");
+    RECT client{};
+    GetClientRect(control, &client);
+    int x = static_cast<int>(*scenario::ParseInteger(c.Arg(1)));
+    int y = static_cast<int>(*scenario::ParseInteger(c.Arg(2)));
+    if (x < 0) x += client.right;
+    if (y < 0) y += client.bottom;
+    session.QueueFollowingMenuChoices();
+    SendMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    SendMessageW(control, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+}
+
 void ToolCommand(ScenarioSession& session, const Command& c)
 {
     HWND dialog = session.Dialog();
@@ -206,6 +261,9 @@ const CommandEntry kCommands[] = {
     {"focus", Focus},
     {"context-menu", ContextMenu},
     {"choose-menu", ChooseMenu},
+    {"edit-label", EditLabel},
+    {"type-label", TypeLabel},
+    {"click-at", ClickAt},
     {"command", ToolCommand},
 };
 

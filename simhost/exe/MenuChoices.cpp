@@ -32,6 +32,32 @@ std::string DescribeMenu(HMENU menu)
     return text.empty() ? "no items" : text;
 }
 
+// The item's place among the menu's own items that keys can select (the
+// menu's keys skip separators), from 1; 0 when it is not among them.
+int KeyPlaceOf(HMENU menu, UINT id)
+{
+    int place = 0;
+    int count = GetMenuItemCount(menu);
+    for (int i = 0; i < count; ++i) {
+        MENUITEMINFOW info{};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_FTYPE | MIIM_ID;
+        if (!GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &info)) return 0;
+        if (info.fType & MFT_SEPARATOR) continue;
+        ++place;
+        if (info.wID == id) return place;
+    }
+    return 0;
+}
+
+void PostKey(HWND window, UINT key)
+{
+    UINT scan = MapVirtualKeyW(key, MAPVK_VK_TO_VSC);
+    LPARAM down = 1 | (static_cast<LPARAM>(scan) << 16);
+    PostMessageW(window, WM_KEYDOWN, key, down);
+    PostMessageW(window, WM_KEYUP, key, down | (1LL << 30) | (1LL << 31));
+}
+
 } // namespace
 
 void MenuChoices::Queue(int id, std::string where)
@@ -72,16 +98,29 @@ void MenuChoices::OnMessage(const CWPSTRUCT& message, ScenarioSession& session) 
             if (m_decided || HIWORD(message.lParam)) break; // a submenu, or the system menu
             m_decided = true;
             m_owner = message.hwnd;
+            m_menu = reinterpret_cast<HMENU>(message.wParam);
             m_command.reset();
             Decide(reinterpret_cast<HMENU>(message.wParam), session);
             break;
         case WM_ENTERIDLE:
-            // The menu is up and waits for the user: close it and give its owner the command.
+            // The menu is up and waits for the user: the keys that choose the
+            // item wait in the queue, where the menu reads them. A wrong
+            // choice, or an item in a submenu, closes the menu instead (with
+            // the command for its owner, in the submenu's case).
             if (message.wParam == MSGF_MENU && m_decided && m_owner) {
                 HWND owner = m_owner;
                 m_owner = nullptr;
-                EndMenu();
-                if (m_command) PostMessageW(owner, WM_COMMAND, MAKEWPARAM(*m_command, 0), 0);
+                const int place = m_command ? KeyPlaceOf(m_menu, static_cast<UINT>(*m_command)) : 0;
+                if (place > 0) {
+                    // Home selects the first item whatever the mouse pointer
+                    // selected when the menu came up under it.
+                    PostKey(owner, VK_HOME);
+                    for (int i = 1; i < place; ++i) PostKey(owner, VK_DOWN);
+                    PostKey(owner, VK_RETURN);
+                } else {
+                    EndMenu();
+                    if (m_command) PostMessageW(owner, WM_COMMAND, MAKEWPARAM(*m_command, 0), 0);
+                }
                 m_command.reset();
             }
             break;

@@ -1,7 +1,9 @@
 #pragma once
 // The popup menus of a scenario run: `choose-menu` queues a choice; when a
 // menu comes up (seen by the runner's message hook), the next choice is
-// checked against it, the menu is closed and its owner gets the command.
+// checked against it and chosen with the keyboard, as a user would: Home,
+// down to the item, then Enter. So the menu ends as it does for a user: with the
+// command for its owner, or as TrackPopupMenu's result with TPM_RETURNCMD.
 #include <deque>
 #include <optional>
 #include <string>
@@ -33,7 +35,8 @@ private:
     int m_depth = 0;                // inside a menu loop
     bool m_decided = false;         // the menu of this loop had its choice
     HWND m_owner = nullptr;
-    std::optional<int> m_command;   // posted to the owner when the menu closes
+    HMENU m_menu = nullptr;
+    std::optional<int> m_command;   // chosen when the menu waits for the user
 };
 
 } // namespace simhost

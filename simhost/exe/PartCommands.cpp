@@ -1,5 +1,6 @@
 // The commands on the host's current part (part-load, level-show, plane,
-// machine-group, undo, check-entity ...) and the part section of the report.
+// machine-group, undo, check-entity, check-axes ...) and the part section of
+// the report.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -8,6 +9,7 @@
 
 #include "hostapi/HostGraphics.h"
 #include "hostapi/HostPart.h"
+#include "simhost/HostControl.h"
 #include "simhost/HostPartControl.h"
 #include "simhost/exe/ScenarioCommands.h"
 #include "simhost/exe/ScenarioSession.h"
@@ -244,6 +246,25 @@ void CheckPartName(ScenarioSession& session, const Command& c)
     session.Check(held, "the part's name to be \"" + c.Arg(0) + "\"", "it is \"" + Narrow(actual) + "\"");
 }
 
+// The temporary axes the graphics window draws: how many, and where the last one is.
+void CheckAxes(ScenarioSession& session, const Command& c)
+{
+    const int wanted = static_cast<int>(*scenario::ParseInteger(c.Arg(0)));
+    const int count = HostTempAxesCount();
+    if (count != wanted || c.args.size() == 1) {
+        session.Check(count == wanted, std::to_string(wanted) + " temporary axes drawn", std::to_string(count) + " are drawn");
+        return;
+    }
+    p_3d origin;
+    HostTempAxesAt(count - 1, &origin, nullptr);
+    const p_3d at{Real(c, 1), Real(c, 2), Real(c, 3)};
+    const bool same = std::fabs(origin.x - at.x) <= 1e-6 && std::fabs(origin.y - at.y) <= 1e-6 && std::fabs(origin.z - at.z) <= 1e-6;
+    char actual[128];
+    std::snprintf(actual, sizeof actual, "the last is at (%g, %g, %g)", origin.x, origin.y, origin.z);
+    session.Check(same, std::to_string(wanted) + " temporary axes drawn, the last at (" + c.Arg(1) + ", " + c.Arg(2) + ", " + c.Arg(3) + ")",
+                  actual);
+}
+
 const CommandEntry kCommands[] = {
     {"part-new", NewPart},
     {"part-load", LoadPart},
@@ -259,6 +280,7 @@ const CommandEntry kCommands[] = {
     {"check-level-visible", CheckLevelVisible},
     {"check-undo-depth", CheckUndoDepth},
     {"check-part-name", CheckPartName},
+    {"check-axes", CheckAxes},
 };
 
 } // namespace

@@ -1,14 +1,18 @@
 // The checks on windows, message boxes and files: check-text, check-enabled,
 // check-visible, check-checked, check-image, check-title, check-list,
-// check-selected, check-focus, check-message, check-no-message,
-// check-exists, check-missing, check-written.
+// check-selected, check-focus, check-command-enabled, check-tooltip,
+// check-message, check-no-message, check-exists, check-missing,
+// check-written.
 #include <algorithm>
 #include <filesystem>
 
+#include "framework/AfxImages.h"
 #include "simhost/exe/DialogWindows.h"
 #include "simhost/exe/ScenarioCommands.h"
 #include "simhost/exe/ScenarioSession.h"
 #include "simhost/exe/WinText.h"
+
+#include <commctrl.h>
 
 namespace simhost {
 
@@ -59,14 +63,65 @@ void CheckChecked(ScenarioSession& session, const Command& c)
     }
 }
 
+// The bitmap a picture control or a button shows; null when none.
+HBITMAP ShownBitmap(HWND control)
+{
+    const bool button = _wcsicmp(ClassName(control).c_str(), L"Button") == 0;
+    return reinterpret_cast<HBITMAP>(SendMessageW(control, button ? BM_GETIMAGE : STM_GETIMAGE, IMAGE_BITMAP, 0));
+}
+
+// A bitmap's pixels as 0x00RRGGBB, top row first (the alpha channel left out);
+// empty when they cannot be read.
+std::vector<uint32_t> PixelsOf(HBITMAP bitmap, SIZE& size)
+{
+    BITMAP info{};
+    if (!bitmap || !GetObjectW(bitmap, sizeof info, &info)) return {};
+    size = {info.bmWidth, info.bmHeight};
+    BITMAPINFO header{};
+    header.bmiHeader.biSize = sizeof header.bmiHeader;
+    header.bmiHeader.biWidth = info.bmWidth;
+    header.bmiHeader.biHeight = -info.bmHeight;
+    header.bmiHeader.biPlanes = 1;
+    header.bmiHeader.biBitCount = 32;
+    header.bmiHeader.biCompression = BI_RGB;
+    std::vector<uint32_t> pixels(static_cast<size_t>(info.bmWidth) * static_cast<size_t>(info.bmHeight));
+    HDC screen = GetDC(nullptr);
+    int rows = GetDIBits(screen, bitmap, 0, static_cast<UINT>(info.bmHeight), pixels.data(), &header, DIB_RGB_COLORS);
+    ReleaseDC(nullptr, screen);
+    if (rows != info.bmHeight) return {};
+    for (auto& pixel : pixels) pixel &= 0x00FFFFFFu;
+    return pixels;
+}
+
+// check-image ID PNG-ID: the control shows exactly that PNG of the running
+// plug-in's resource module (chooks\Korvo\<plug-in>Res.dll).
+void CheckImageIs(ScenarioSession& session, const Command& c, HWND control)
+{
+    const std::wstring moduleName = Widen(session.report.plugin) + L"Res.dll";
+    HMODULE module = GetModuleHandleW(moduleName.c_str());
+    if (!module) return session.Fail("expected the resource module " + Narrow(moduleName) + " to be loaded, but it is not");
+    CPngImage png;
+    if (!png.Load(static_cast<UINT>(*scenario::ParseInteger(c.Arg(1))), module))
+        return session.Fail("expected " + Narrow(moduleName) + " to hold PNG image " + c.Arg(1) + ", but it does not");
+    SIZE wantedSize{}, shownSize{};
+    const auto wanted = PixelsOf(static_cast<HBITMAP>(png.GetSafeHandle()), wantedSize);
+    const auto shown = PixelsOf(ShownBitmap(control), shownSize);
+    std::string actual = "it shows no picture";
+    if (!shown.empty())
+        actual = "it shows a picture of " + std::to_string(shownSize.cx) + " x " + std::to_string(shownSize.cy) +
+                 " pixels that " + (shownSize.cx == wantedSize.cx && shownSize.cy == wantedSize.cy ? "differs" : "has another size");
+    session.Check(!wanted.empty() && shown == wanted, "control " + c.Arg(0) + " to show PNG image " + c.Arg(1), actual);
+}
+
 void CheckImage(ScenarioSession& session, const Command& c)
 {
-    if (HWND control = session.Control(c)) {
-        bool wanted = *scenario::ParseYesNo(c.Arg(1));
-        bool actual = SendMessageW(control, STM_GETIMAGE, IMAGE_BITMAP, 0) != 0;
-        session.Check(actual == wanted, "control " + c.Arg(0) + (wanted ? " to show a picture" : " to show no picture"),
-                      actual ? "it shows one" : "it shows none");
-    }
+    HWND control = session.Control(c);
+    if (!control) return;
+    if (!scenario::ParseYesNo(c.Arg(1))) return CheckImageIs(session, c, control);
+    bool wanted = *scenario::ParseYesNo(c.Arg(1));
+    bool actual = ShownBitmap(control) != nullptr;
+    session.Check(actual == wanted, "control " + c.Arg(0) + (wanted ? " to show a picture" : " to show no picture"),
+                  actual ? "it shows one" : "it shows none");
 }
 
 void CheckTitle(ScenarioSession& session, const Command& c)
@@ -74,8 +129,89 @@ void CheckTitle(ScenarioSession& session, const Command& c)
     if (HWND dialog = session.Dialog()) {
         std::wstring actual = WindowText(dialog);
         std::wstring expected = Widen(c.Arg(0));
-        session.Check(actual == expected, "the dialog's title to be " + Quote(expected), "it is " + Quote(actual));
+        const std::string mode = c.args.size() > 1 ? c.Arg(1) : "";
+        bool held = actual == expected;
+        std::string what = "the dialog's title to be ";
+        if (mode == "prefix") {
+            held = actual.starts_with(expected);
+            what = "the dialog's title to start with ";
+        } else if (mode == "suffix") {
+            held = actual.ends_with(expected);
+            what = "the dialog's title to end with ";
+        }
+        session.Check(held, what + Quote(expected), "it is " + Quote(actual));
     }
+}
+
+// The dialog's tool bar that has a button for the command; null when none has.
+HWND ToolBarWith(HWND dialog, int id)
+{
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if (_wcsicmp(ClassName(child).c_str(), TOOLBARCLASSNAMEW) == 0 && SendMessageW(child, TB_COMMANDTOINDEX, id, 0) >= 0)
+            return child;
+    return nullptr;
+}
+
+void CheckCommandEnabled(ScenarioSession& session, const Command& c)
+{
+    HWND dialog = session.Dialog();
+    if (!dialog) return;
+    HWND toolBar = ToolBarWith(dialog, ControlId(c));
+    if (!toolBar) return session.Fail("expected a tool bar of the dialog to have command " + c.Arg(0) + ", but none has");
+    bool enabled = SendMessageW(toolBar, TB_ISBUTTONENABLED, ControlId(c), 0) != 0;
+    bool wanted = *scenario::ParseYesNo(c.Arg(1));
+    session.Check(enabled == wanted, "tool bar command " + c.Arg(0) + " to be " + (wanted ? "enabled" : "disabled"),
+                  std::string("it is ") + (enabled ? "enabled" : "disabled"));
+}
+
+// The tool tip window of this thread that is owned by owner and has the tool.
+HWND ToolTipWith(HWND owner, TTTOOLINFOW& tool)
+{
+    struct Search {
+        HWND owner;
+        TTTOOLINFOW* tool;
+        HWND found;
+    } search{owner, &tool, nullptr};
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM data) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(data);
+            if (_wcsicmp(ClassName(window).c_str(), TOOLTIPS_CLASSW) != 0 || GetWindow(window, GW_OWNER) != s->owner) return TRUE;
+            if (!SendMessageW(window, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(s->tool))) return TRUE;
+            s->found = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// The text a tool tip shows for a tool bar command or a control of the
+// dialog, asked of the tool tip as it asks when it comes up.
+void CheckToolTip(ScenarioSession& session, const Command& c)
+{
+    HWND dialog = session.Dialog();
+    if (!dialog) return;
+    const int id = ControlId(c);
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    HWND toolTip = nullptr;
+    if (HWND toolBar = ToolBarWith(dialog, id)) {
+        toolTip = reinterpret_cast<HWND>(SendMessageW(toolBar, TB_GETTOOLTIPS, 0, 0));
+        tool.hwnd = toolBar;
+        tool.uId = static_cast<UINT_PTR>(id);
+    } else {
+        HWND control = session.Control(c);
+        if (!control) return;
+        tool.hwnd = dialog;
+        tool.uId = reinterpret_cast<UINT_PTR>(control);
+        toolTip = ToolTipWith(dialog, tool);
+    }
+    if (!toolTip) return session.Fail("expected control or command " + c.Arg(0) + " to have a tool tip, but it has none");
+    wchar_t text[1024] = {}; // the tool tip's own limit for a text
+    tool.lpszText = text;
+    SendMessageW(toolTip, TTM_GETTEXTW, std::size(text), reinterpret_cast<LPARAM>(&tool));
+    const std::wstring expected = Widen(c.Arg(1));
+    session.Check(expected == text, "the tool tip of " + c.Arg(0) + " to say " + Quote(expected), "it says " + Quote(std::wstring(text)));
 }
 
 // The list control the command names, of a kind that has rows; else a failure (nullptr).
@@ -203,6 +339,8 @@ const CommandEntry kCommands[] = {
     {"check-list", CheckList},
     {"check-selected", CheckSelected},
     {"check-focus", CheckFocus},
+    {"check-command-enabled", CheckCommandEnabled},
+    {"check-tooltip", CheckToolTip},
     {"check-message", CheckMessage},
     {"check-no-message", CheckNoMessage},
     {"check-exists", CheckExists},

@@ -48,6 +48,38 @@ std::string IdIndexOrText(const Command& c)
     return {};
 }
 
+std::string IdIndex(const Command& c)
+{
+    if (auto e = CheckId(c, 0); !e.empty()) return e;
+    auto index = c.args[1].quoted ? std::nullopt : ParseInteger(c.Arg(1));
+    if (!index || *index < 0) return "expected a row index (0 or more), not " + c.Arg(1);
+    return {};
+}
+
+std::string IdPoint(const Command& c)
+{
+    if (auto e = CheckId(c, 0); !e.empty()) return e;
+    for (size_t i = 1; i < 3; ++i)
+        if (c.args[i].quoted || !ParseInteger(c.Arg(i))) return "expected a pixel position (a whole number), not " + c.Arg(i);
+    return {};
+}
+
+std::string IdYesNoOrImage(const Command& c)
+{
+    if (auto e = CheckId(c, 0); !e.empty()) return e;
+    if (!c.args[1].quoted && ParseYesNo(c.Arg(1))) return {};
+    auto id = c.args[1].quoted ? std::nullopt : ParseInteger(c.Arg(1));
+    if (!id || *id < 1 || *id > 0xffff) return "expected yes, no or the id of a PNG image, not " + c.Arg(1);
+    return {};
+}
+
+std::string TitleArgs(const Command& c)
+{
+    if (c.args.size() == 2 && !IsWord(c, 1, "prefix") && !IsWord(c, 1, "suffix"))
+        return "expected prefix or suffix after the title, not " + c.Arg(1);
+    return {};
+}
+
 std::string NonNegativeNumber(const Command& c)
 {
     auto value = ParseInteger(c.Arg(0));

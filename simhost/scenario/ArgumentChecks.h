@@ -21,6 +21,10 @@ std::string IdOnly(const Command& c);
 std::string IdYesNo(const Command& c);
 std::string IdInteger(const Command& c);
 std::string IdIndexOrText(const Command& c);
+std::string IdIndex(const Command& c);
+std::string IdPoint(const Command& c);
+std::string IdYesNoOrImage(const Command& c);
+std::string TitleArgs(const Command& c);
 std::string NonNegativeNumber(const Command& c);
 std::string HexValue(const Command& c);
 std::string PluginName(const Command& c);
@@ -38,5 +42,6 @@ std::string EntityIndex(const Command& c);
 std::string CountArg(const Command& c);
 std::string EntityArgs(const Command& c);
 std::string BitsArgs(const Command& c);
+std::string AxesArgs(const Command& c);
 
 } // namespace scenario

@@ -89,4 +89,11 @@ std::string BitsArgs(const Command& c)
     return {};
 }
 
+std::string AxesArgs(const Command& c)
+{
+    if (auto e = CountArg(c); !e.empty()) return e;
+    if (c.args.size() != 1 && c.args.size() != 4) return "check-axes takes a COUNT, then X Y Z or nothing";
+    return RealArgs(c, 1, 3);
+}
+
 } // namespace scenario

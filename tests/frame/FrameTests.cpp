@@ -53,7 +53,7 @@ struct Plugin {
     const wchar_t* resourceName; // file name of its resource module in chooks\Korvo
     const wchar_t* caption;      // start of its dialog's title
 };
-const Plugin kRigwright{L"Rigwright.dll", L"RigwrightRes.dll", L"Rigwright"};
+const Plugin kRigwright{L"Rigwright.dll", L"RigwrightRes.dll", L"Korvo smk"};
 const Plugin kRigdrop{L"Rigdrop.dll", L"RigdropRes.dll", L"Rigdrop"};
 const Plugin kPlugins[] = {kRigwright, kRigdrop};
 
@@ -488,11 +488,14 @@ std::function<bool(HWND)> PressEnter()
 
 constexpr int kMainResult = static_cast<int>(0x80000000u);
 constexpr int kZOffsetEdit[] = {18051, 18012}; // Rigwright, Rigdrop
+// The next control in the tab order: Rigwright's Z-offset lock, Rigdrop's OK.
+constexpr int kControlAfterZOffset[] = {18052, IDOK};
 
 class PluginMain : public ::testing::TestWithParam<int> {
 protected:
     const Plugin& plugin() const { return kPlugins[GetParam()]; }
     int zOffsetEdit() const { return kZOffsetEdit[GetParam()]; }
+    int controlAfterZOffset() const { return kControlAfterZOffset[GetParam()]; }
     void SetUp() override { AfxClearPromptRecords(); }
     void TearDown() override
     {
@@ -557,16 +560,16 @@ TEST_P(PluginMain, DoneCode3DoesNotEndTheLoop)
 TEST_P(PluginMain, EnterInTheEditMovesTheFocusAndEnterOnOkCloses)
 {
     int edit = zOffsetEdit();
-    bool focusMovedToOk = false;
+    bool focusMovedOn = false;
     MainRun run = RunMain(plugin(), {FocusOn(edit), PressEnter(),
-                                     [&focusMovedToOk](HWND dialog) {
-                                         // The dialog is still open; the focus went on to the OK button.
-                                         focusMovedToOk = ::GetFocus() == ::GetDlgItem(dialog, IDOK);
+                                     [this, &focusMovedOn](HWND dialog) {
+                                         // The dialog is still open; the focus went on to the next control.
+                                         focusMovedOn = ::GetFocus() == ::GetDlgItem(dialog, controlAfterZOffset());
                                          return true;
                                      },
-                                     PressEnter()});
-    EXPECT_TRUE(focusMovedToOk);
-    EXPECT_EQ(run.stepsDone, 4u);
+                                     FocusOn(IDOK), PressEnter()});
+    EXPECT_TRUE(focusMovedOn);
+    EXPECT_EQ(run.stepsDone, 5u);
     EXPECT_EQ(run.result, kMainResult);
     EXPECT_FALSE(run.timedOut);
 }

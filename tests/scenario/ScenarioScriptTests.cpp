@@ -154,8 +154,11 @@ TEST(ParseScript, ChecksKeywords)
     ExpectParseErrors({
         {"check-enabled 1 maybe\n", "scenario t.scn:1: check-enabled: expected yes or no, not maybe"},
         {"check-enabled 1 yes\ncheck-checked 2 no\n", ""},
-        {"check-image 18009 shown\n", "scenario t.scn:1: check-image: expected yes or no, not shown"},
-        {"check-image 18009 yes\ncheck-image 18009 no\n", ""},
+        {"check-image 18009 shown\n", "scenario t.scn:1: check-image: expected yes, no or the id of a PNG image, not shown"},
+        {"check-image 18009 yes\ncheck-image 18009 no\ncheck-image 18052 18027\n", ""},
+        {"check-image 18052 0\n", "scenario t.scn:1: check-image: expected yes, no or the id of a PNG image, not 0"},
+        {"check-image 18052 \"18027\"\n",
+         "scenario t.scn:1: check-image: expected yes, no or the id of a PNG image, not 18027"},
         {"delete-file\n", "scenario t.scn:1: delete-file takes 1 argument, not 0 (usage: delete-file PATH)"},
         {"delete-file \"C:\\lib\\a.smk\"\n", ""},
         {"key return\n",
@@ -172,6 +175,25 @@ TEST(ParseScript, ChecksKeywords)
         {"screenshot graphics g.png\n", ""},
         {"view-fit\n", ""},
         {"view-fit 2\n", "scenario t.scn:1: view-fit takes 0 arguments, not 1 (usage: view-fit)"},
+    });
+}
+
+TEST(ParseScript, ChecksTheListTitleToolBarAndAxesCommands)
+{
+    ExpectParseErrors({
+        {"edit-label 18012 0\ntype-label 18012 \"  Jaw  \"\nclick-at 18012 10 -5\n", ""},
+        {"edit-label 18012 -1\n", "scenario t.scn:1: edit-label: expected a row index (0 or more), not -1"},
+        {"edit-label 18012 \"Jaw\"\n", "scenario t.scn:1: edit-label: expected a row index (0 or more), not Jaw"},
+        {"click-at 18012 10\n", "scenario t.scn:1: click-at takes 3 arguments, not 2 (usage: click-at ID X Y)"},
+        {"click-at 18012 1.5 2\n", "scenario t.scn:1: click-at: expected a pixel position (a whole number), not 1.5"},
+        {"check-title \"Korvo\" prefix\ncheck-title \"- vice\" suffix\ncheck-title \"Korvo smk - vice\"\n", ""},
+        {"check-title \"Korvo\" start\n", "scenario t.scn:1: check-title: expected prefix or suffix after the title, not start"},
+        {"check-command-enabled 32779 no\ncheck-tooltip 32781 \"Add a component\"\n", ""},
+        {"check-command-enabled 32779 off\n", "scenario t.scn:1: check-command-enabled: expected yes or no, not off"},
+        {"check-axes 0\ncheck-axes 1 5 6 0\n", ""},
+        {"check-axes 1 5 6\n", "scenario t.scn:1: check-axes: check-axes takes a COUNT, then X Y Z or nothing"},
+        {"check-axes -1\n", "scenario t.scn:1: check-axes: expected a count (0 or more), not -1"},
+        {"check-axes 1 5 six 0\n", "scenario t.scn:1: check-axes: expected a number, not six"},
     });
 }
 

@@ -3,7 +3,7 @@
 
 The picture shows a stock block in cabinet-oblique view: the front face is drawn true
 (its edges horizontal and vertical, so they stay crisp), the depth recedes up and to the
-right at half scale. The dialog lays ten radio buttons over the markers; the marker
+right at about 34 degrees. The dialog lays ten radio buttons over the markers; the marker
 order is the placement code order:
   0 top face centre, 1 top edge front, 2 top edge right, 3 top edge back, 4 top edge left,
   5 bottom face centre, 6 bottom edge front, 7 bottom edge right, 8 bottom edge back,
@@ -15,7 +15,11 @@ Usage: placement.py OUT.svg  (prints the marker table as Markdown rows on stdout
 import sys
 
 WIDTH, HEIGHT = 200, 150
-BACKGROUND = "#F0F0F0"  # the dialog face: the radio buttons are drawn over the picture
+# A light panel with a thin frame rather than the dialog face: the face is #F0F0F0 on
+# Windows but #F5F5F5 under Wine, and a picture must be opaque (a static control shows
+# transparent pixels black), so any flat face colour would show as a faint rectangle on
+# one of them. The radio buttons are drawn transparent over the panel.
+PANEL, FRAME = "#FAFBFC", "#C3CAD3"
 
 # The block: front face A x H pixels, depth vector (DX, DY) on screen. All even, so that
 # every edge midpoint lands on a pixel centre.
@@ -88,7 +92,7 @@ def letter_path(letter, x, y):
 
 
 def svg():
-    body = [f'<rect width="{WIDTH}" height="{HEIGHT}" fill="{BACKGROUND}"/>']
+    body = [f'<rect x="0.5" y="0.5" width="{WIDTH - 1}" height="{HEIGHT - 1}" fill="{PANEL}" stroke="{FRAME}"/>']
     # Faces, lightly tinted so that the hidden edges and markers read through them.
     body.append(polygon([(0, 0, 1), (1, 0, 1), (1, 1, 1), (0, 1, 1)], FACE_TOP))
     body.append(polygon([(0, 0, 0), (1, 0, 0), (1, 0, 1), (0, 0, 1)], FACE_FRONT))
@@ -117,14 +121,36 @@ def svg():
             + "\n  ".join(body) + "\n</svg>\n")
 
 
+def mul_div(value, numerator, denominator):
+    """MapDialogRect's rounding: MulDiv, halves away from zero (values here are positive)."""
+    return (value * numerator * 2 + denominator) // (denominator * 2)
+
+
+def radio_origin(pixel, base_unit, per_unit, centre_offset):
+    """Dialog units of a radio button's left (or top) edge, relative to the picture's, that
+    put the centre of its circle, centre_offset pixels in from that edge, nearest to the
+    centre of pixel."""
+    return min(range(200), key=lambda units: abs(mul_div(units, base_unit, per_unit) + centre_offset
+                                                - (pixel + 0.5)))
+
+
+# Per platform: the horizontal base unit in pixels (the vertical one is 13 on both) and
+# where the circle's centre lies in an 8 DLU high control. Wine (measured): a 12-pixel
+# circle from the control's pixel 1, so its centre is 7 pixels in both ways. Windows
+# (Tahoma 8 pt at 96 dpi, assumed): a 13-pixel circle from pixel 0, centre 6.5 pixels in.
+PLATFORMS = ((7, 7), (6, 6.5))
+
+
 def main():
     with open(sys.argv[1], "w", encoding="utf-8") as out:
         out.write(svg())
-    print("| Code | Position | Centre x | Centre y |")
-    print("|---|---|---|---|")
+    print("| Code | Position | Centre (px) | Wine: radio x, y (DLU) | Windows: radio x, y (DLU) |")
+    print("|---|---|---|---|---|")
     for code, (m, name) in enumerate(zip(MARKERS, NAMES)):
-        px, py = project(*m)
-        print(f"| {code} | {name} | {int(px)} | {int(py)} |")
+        px, py = (int(c) for c in project(*m))
+        cells = [f"{radio_origin(px, base_x, 4, centre)}, {radio_origin(py, 13, 8, centre)}"
+                 for base_x, centre in PLATFORMS]
+        print(f"| {code} | {name} | {px}, {py} | {cells[0]} | {cells[1]} |")
 
 
 if __name__ == "__main__":
