@@ -12,7 +12,7 @@
 
 #include "framework/CArchive.h"
 #include "framework/CMemFile.h"
-#include "tests/smk/SmkTestSupport.h"
+#include "tests/tools/smk/SmkTestSupport.h"
 #include "tools/smk/FixtureFromJson.h"
 #include "tools/smk/FixtureJson.h"
 #include "tools/smk/JsonStrings.h"

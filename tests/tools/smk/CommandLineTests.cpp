@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/TextEncoding.h"
-#include "tests/smk/SmkTestSupport.h"
+#include "tests/tools/smk/SmkTestSupport.h"
 #include "tools/smk/CommandLine.h"
 
 using namespace smktest;

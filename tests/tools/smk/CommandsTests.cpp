@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "tests/smk/SmkTestSupport.h"
+#include "tests/tools/smk/SmkTestSupport.h"
 #include "tools/smk/Commands.h"
 #include "tools/smk/FileAccess.h"
 #include "tools/smk/FixtureJson.h"

@@ -4,7 +4,7 @@
 #include <functional>
 #include <sstream>
 
-#include "tests/smk/SmkTestSupport.h"
+#include "tests/tools/smk/SmkTestSupport.h"
 #include "tools/smk/Commands.h"
 #include "tools/smk/FileAccess.h"
 #include "tools/smk/LibraryCheck.h"

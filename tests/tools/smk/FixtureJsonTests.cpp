@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tests/smk/SmkTestSupport.h"
+#include "tests/tools/smk/SmkTestSupport.h"
 #include "tools/smk/FixtureJson.h"
 #include "tools/smk/JsonTokens.h"
 
