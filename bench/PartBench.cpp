@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "bench/BenchPart.h"
 #include "simhost/part/HostPart.h"
 
 namespace {
@@ -12,26 +13,6 @@ namespace {
 constexpr std::size_t kEntities = 1000000;
 constexpr int kLevels = 100;
 constexpr long kPluginMask = 0x19058F;
-
-// Entity i is on level i % 100 + 1: lines, arcs and points in the ratio 6:3:1.
-Part MakePart(std::size_t count, double shift)
-{
-    Part part;
-    part.Reserve(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const int level = static_cast<int>(i % kLevels) + 1;
-        const double x = static_cast<double>(i % 1000) + shift;
-        const double y = static_cast<double>(i / 1000);
-        switch (i % 10) {
-        case 0: part.AddPoint(level, 1, {x, y, 0}); break;
-        case 1:
-        case 2:
-        case 3: part.AddArc(level, 2, arc_3d{{x, y, 0}, 0.4, 0, 270, VIEW_TOP}); break;
-        default: part.AddLine(level, 3, {x, y, 0}, {x + 0.5, y + 0.5, 1}); break;
-        }
-    }
-    return part;
-}
 
 // Levels 1 to 10: a tenth of the entities.
 sel_mask_type TenthMask()
@@ -45,7 +26,7 @@ sel_mask_type TenthMask()
 
 void Prepare()
 {
-    CurrentPart() = MakePart(kEntities, 0);
+    CurrentPart() = MakeBenchPart(kEntities, kLevels);
 }
 
 void BM_ClearSelection(benchmark::State& state)
@@ -110,7 +91,7 @@ void BM_TranslateTenth(benchmark::State& state)
 // then the undo. The fixture part is in memory (no file reading).
 void BM_MergeMoveUndo(benchmark::State& state)
 {
-    const Part fixture = MakePart(kEntities / 10, 2000);
+    const Part fixture = MakeBenchPart(kEntities / 10, kLevels, 2000);
     Part& part = CurrentPart();
     const std::size_t size = part.Size();
     sel_mask_type mask = TenthMask();
@@ -132,7 +113,7 @@ void BM_MergeMoveUndo(benchmark::State& state)
 
 void BM_UndoOnly(benchmark::State& state)
 {
-    const Part fixture = MakePart(kEntities / 10, 2000);
+    const Part fixture = MakeBenchPart(kEntities / 10, kLevels, 2000);
     Part& part = CurrentPart();
     sel_mask_type mask = TenthMask();
     for (auto _ : state) {

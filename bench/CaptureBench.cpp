@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "library/Fixture.h"
+#include "bench/BenchPart.h"
 #include "rigwright/authoring/AuthoringRules.h"
 #include "simhost/part/HostPart.h"
 
@@ -19,26 +20,6 @@ constexpr std::size_t kEntities = 1000000;
 constexpr int kLevels = 100;
 constexpr int kSelectedLevels = 10;
 constexpr long kGeometryMask = 0x1F1FFF;
-
-// Entity i is on level i % 100 + 1: lines, arcs and points in the ratio 6:3:1.
-Part MakePart()
-{
-    Part part;
-    part.Reserve(kEntities);
-    for (std::size_t i = 0; i < kEntities; ++i) {
-        const int level = static_cast<int>(i % kLevels) + 1;
-        const double x = static_cast<double>(i % 1000);
-        const double y = static_cast<double>(i / 1000);
-        switch (i % 10) {
-        case 0: part.AddPoint(level, 1, {x, y, 0}); break;
-        case 1:
-        case 2:
-        case 3: part.AddArc(level, 2, arc_3d{{x, y, 0}, 0.4, 0, 270, VIEW_TOP}); break;
-        default: part.AddLine(level, 3, {x, y, 0}, {x + 0.5, y + 0.5, 1}); break;
-        }
-    }
-    return part;
-}
 
 // The user's answer: every entity on levels 1 to 10, a tenth of the part.
 std::vector<std::size_t> Answer()
@@ -107,7 +88,7 @@ int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    CurrentPart() = MakePart();
+    CurrentPart() = MakeBenchPart(kEntities, kLevels);
     std::printf("part of %zu entities on %d levels; the answer selects levels 1 to %d\n", CurrentPart().Size(), kLevels,
                 kSelectedLevels);
     benchmark::RunSpecifiedBenchmarks();
