@@ -3,6 +3,10 @@
 # std::function or std::optional may cross its boundary. In a mangled name
 # such a type shows as "St<length><name>" (St6vector, St8optional,
 # St8function) or "NSt..." (NSt7__cxx1112basic_string).
+# CString, the framework's own string class, crosses by design; it mangles as
+# "7CString" and its members live in the static core, not in an export table,
+# so it needs no exemption here. A plain function's return type is not part of
+# its mangled name: a std type returned by value escapes this check.
 #   cmake -DOBJDUMP=<objdump> -DBINARY=<dll> -P CheckExports.cmake
 cmake_minimum_required(VERSION 3.25)
 

@@ -1,5 +1,7 @@
 #include "framework/Exceptions.h"
 
+#include <new>
+
 #include "framework/TextEncoding.h"
 
 namespace {
@@ -35,6 +37,12 @@ std::string FileMessage(int cause, long osError, const CString& fileName)
     return what;
 }
 
+// The file an archive error is about, as the start of a sentence.
+CString TheFile(const CString& path)
+{
+    return path.IsEmpty() ? CString(WIDE("A file")) : CString(WIDE("The file ")) + path;
+}
+
 } // namespace
 
 CArchiveException::CArchiveException(int cause, CString fileName, std::uint64_t offset)
@@ -61,4 +69,24 @@ CString DescribeFileCause(int cause, long osError)
     case CFileException::endOfFile: return WIDE("it ends too early");
     default: return FromUtf8("reading or writing it failed (system error " + std::to_string(static_cast<unsigned long>(osError)) + ")");
     }
+}
+
+CString AfxDescribeException(const std::exception& e)
+{
+    if (auto* archive = dynamic_cast<const CArchiveException*>(&e)) {
+        CString file = TheFile(archive->m_strFileName);
+        if (archive->m_cause == CArchiveException::endOfFile)
+            return file + WIDE(" is damaged or incomplete: its data ends at byte ")
+                + FromUtf8(std::to_string(archive->m_offset)) + WIDE(".");
+        return file + WIDE(" could not be read or written: ") + FromUtf8(e.what()) + WIDE(".");
+    }
+    if (auto* file = dynamic_cast<const CFileException*>(&e)) {
+        CString which = file->m_strFileName.IsEmpty() ? CString(WIDE("a file"))
+                                                      : CString(WIDE("the file ")) + file->m_strFileName;
+        return CString(WIDE("Korvo could not use ")) + which + WIDE(": ")
+            + DescribeFileCause(file->m_cause, file->m_lOsError) + WIDE(".");
+    }
+    if (dynamic_cast<const CMemoryException*>(&e) || dynamic_cast<const std::bad_alloc*>(&e))
+        return WIDE("Korvo ran out of memory.");
+    return CString(WIDE("An unexpected error occurred: ")) + FromUtf8(e.what());
 }

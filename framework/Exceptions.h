@@ -77,3 +77,8 @@ public:
 // The user's words for why a file could not be used, as the end of a sentence
 // about it: "it does not exist", "another program is using it".
 CString DescribeFileCause(int cause, long osError);
+
+// The user's words for an exception. Part of the static core, so it runs in
+// the module that caught the exception: each module links its own C++
+// runtime, and only that runtime can look inside the exception.
+CString AfxDescribeException(const std::exception& e);

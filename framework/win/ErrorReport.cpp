@@ -1,12 +1,8 @@
-// The user's words for exceptions, and the reporter that shows them.
+// The reporter that shows errors: the installed one, else a message box
+// through the prompt seam.
 #include "framework/ErrorReport.h"
 
-#include <new>
-#include <string>
-
-#include "framework/Exceptions.h"
 #include "framework/PromptSeam.h"
-#include "framework/TextEncoding.h"
 
 namespace {
 
@@ -16,86 +12,31 @@ AfxErrorReporter& Reporter()
     return reporter;
 }
 
-CString Number(std::uint64_t value) { return CString(std::to_wstring(value)); }
-
-// The file an archive error is about, as the start of a sentence.
-CString TheFile(const CString& path)
-{
-    return path.IsEmpty() ? CString(L"A file") : CString(L"The file ") + path;
-}
-
 } // namespace
-
-CString AfxDescribeException(const std::exception& e)
-{
-    if (auto* archive = dynamic_cast<const CArchiveException*>(&e)) {
-        if (archive->m_cause == CArchiveException::endOfFile)
-            return TheFile(archive->m_strFileName) + L" is damaged or incomplete: its data ends at byte "
-                + Number(archive->m_offset) + L".";
-        return TheFile(archive->m_strFileName) + L" could not be read or written: " + FromUtf8(e.what()) + L".";
-    }
-    if (auto* file = dynamic_cast<const CFileException*>(&e)) {
-        CString which = file->m_strFileName.IsEmpty() ? CString(L"a file") : CString(L"the file ") + file->m_strFileName;
-        return CString(L"Korvo could not use ") + which + L": " + DescribeFileCause(file->m_cause, file->m_lOsError) + L".";
-    }
-    if (dynamic_cast<const CMemoryException*>(&e) || dynamic_cast<const std::bad_alloc*>(&e))
-        return L"Korvo ran out of memory.";
-    return CString(L"An unexpected error occurred: ") + FromUtf8(e.what());
-}
-
-CString AfxDescribeException(std::exception_ptr e)
-{
-    try {
-        if (e) std::rethrow_exception(e);
-    } catch (const std::exception& ex) {
-        return AfxDescribeException(ex);
-    } catch (...) {
-    }
-    return L"An unexpected error occurred.";
-}
 
 AfxErrorReporter AfxSetErrorReporter(AfxErrorReporter reporter)
 {
-    AfxErrorReporter previous = std::move(Reporter());
-    Reporter() = std::move(reporter);
-    return previous;
+    return std::exchange(Reporter(), reporter);
 }
 
-namespace {
-
-void Show(const CString& text) noexcept
+void AfxReportError(LPCWSTR text) noexcept
 {
     try {
+        CString message(text);
         CString caption(AFX_ERROR_CAPTION);
-        if (Reporter()) {
-            Reporter()(text, caption);
+        if (AfxErrorReporter reporter = Reporter(); reporter.report) {
+            reporter.report(reporter.context, message, caption);
         } else {
             PromptRequest request;
             request.kind = PromptKind::MessageBox;
-            request.text = text;
+            request.text = message;
             request.caption = caption;
             request.buttons = MB_OK | MB_ICONERROR;
             request.owner = ::GetActiveWindow();
             AfxPrompt(request);
         }
     } catch (...) {
-        // The reporter itself failed: the last resort cannot fail.
+        // No memory for the request, or the prompt failed: the last resort cannot fail.
         ::MessageBoxW(nullptr, text, AFX_ERROR_CAPTION, MB_OK | MB_ICONERROR);
     }
 }
-
-} // namespace
-
-void AfxReportException(const std::exception& e)
-{
-    CString text;
-    try {
-        text = AfxDescribeException(e);
-    } catch (...) {
-        text = L"Korvo ran out of memory.";
-    }
-    Show(text);
-}
-
-void AfxReportUnknownException() { Show(L"An unexpected error occurred."); }
-

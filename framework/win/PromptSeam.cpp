@@ -4,6 +4,8 @@
 #include <shlobj.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -84,9 +86,7 @@ PromptAnswer ShowFolderDialog(const PromptRequest& request)
 
 PromptAnswerer AfxSetPromptAnswerer(PromptAnswerer answerer)
 {
-    PromptAnswerer previous = std::move(Answerer());
-    Answerer() = std::move(answerer);
-    return previous;
+    return std::exchange(Answerer(), answerer);
 }
 
 PromptAnswer AfxShowRealPrompt(const PromptRequest& request)
@@ -108,17 +108,23 @@ PromptAnswer AfxShowRealPrompt(const PromptRequest& request)
 
 PromptAnswer AfxPrompt(const PromptRequest& request)
 {
-    if (Answerer()) {
-        // A copy: the answerer may install another one while it answers.
-        PromptAnswerer answerer = Answerer();
-        if (std::optional<PromptAnswer> answer = answerer(request)) {
-            answer->answered = true;
-            Records().push_back(PromptRecord{request, *answer});
-            return *answer;
+    // A copy: the answerer may install another one while it answers.
+    if (PromptAnswerer answerer = Answerer(); answerer.answer) {
+        PromptAnswer answer;
+        if (answerer.answer(answerer.context, request, answer)) {
+            answer.answered = true;
+            Records().push_back(PromptRecord{request, answer});
+            return answer;
         }
     }
     return AfxShowRealPrompt(request);
 }
 
-std::vector<PromptRecord> AfxGetPromptRecords() { return Records(); }
+bool AfxGetPromptRecord(std::size_t index, PromptRecord& record)
+{
+    if (index >= Records().size()) return false;
+    record = Records()[index];
+    return true;
+}
+
 void AfxClearPromptRecords() { Records().clear(); }

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -319,8 +320,7 @@ int Runner::Run()
     report.scenario = Narrow(m_options.scenarioPath);
     if (CommonDocumentsRedirect::RestoreLeftBehind())
         std::printf("simhost: an interrupted run had left Common Documents redirected; the setting before it is back\n");
-    PromptAnswerer previousAnswerer;
-    bool answererInstalled = false;
+    std::optional<ScopedPromptAnswerer> answerer;
     try {
         if (std::string problem = CheckCommandHandlers(); !problem.empty())
             throw std::logic_error("simhost.exe does not match the scenario language: " + problem);
@@ -328,8 +328,7 @@ int Runner::Run()
         StartWatchdog();
 
         g_runner = this;
-        previousAnswerer = AfxSetPromptAnswerer([this](const PromptRequest& request) { return AnswerPrompt(*this, request); });
-        answererInstalled = true;
+        answerer.emplace([this](const PromptRequest& request) { return AnswerPrompt(*this, request); });
         m_hook = SetWindowsHookExW(WH_CALLWNDPROC, MessageHook, nullptr, GetCurrentThreadId());
 
         while (!m_stopped && m_next < m_script.commands.size()) {
@@ -354,7 +353,7 @@ int Runner::Run()
     }
     if (m_hook) UnhookWindowsHookEx(m_hook);
     m_hook = nullptr;
-    if (answererInstalled) AfxSetPromptAnswerer(previousAnswerer);
+    answerer.reset();
     g_runner = nullptr;
 
     std::printf("scenario %s: %d check%s passed, %d failed%s\n", report.scenario.c_str(), report.checksPassed,

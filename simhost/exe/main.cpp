@@ -144,7 +144,7 @@ int Main()
 
     // Errors that the framework reports become message boxes of the prompt
     // seam, so that a scenario sees, answers and records them.
-    AfxSetErrorReporter([](const CString& text, const CString& caption) {
+    AfxScopedErrorReporter errorsAsPrompts([](const CString& text, const CString& caption) {
         PromptRequest request;
         request.kind = PromptKind::MessageBox;
         request.text = text;

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -33,11 +35,18 @@ class QuietEnvironment : public ::testing::Environment {
 public:
     void SetUp() override
     {
-        AfxSetErrorReporter([](const CString& text, const CString& caption) {
-            g_reports.push_back({W(text), W(caption)});
-        });
-        AfxSetPromptAnswerer([](const PromptRequest&) -> std::optional<PromptAnswer> { return PromptAnswer{}; });
+        m_reporter.emplace([](const CString& text, const CString& caption) { g_reports.push_back({W(text), W(caption)}); });
+        m_answerer.emplace([](const PromptRequest&) -> std::optional<PromptAnswer> { return PromptAnswer{}; });
     }
+    void TearDown() override
+    {
+        m_answerer.reset();
+        m_reporter.reset();
+    }
+
+private:
+    std::optional<AfxScopedErrorReporter> m_reporter;
+    std::optional<ScopedPromptAnswerer> m_answerer;
 };
 const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new QuietEnvironment);
 
@@ -729,7 +738,7 @@ TEST_F(DialogTest, ExceptionInInitDialogStillGivesAWindow)
 
 TEST(ErrorReport, DefaultReporterGoesThroughThePromptSeam)
 {
-    AfxErrorReporter previous = AfxSetErrorReporter(nullptr);
+    AfxErrorReporter previous = AfxSetErrorReporter({});
     AfxClearPromptRecords();
     AfxReportException(std::runtime_error("x"));
     AfxSetErrorReporter(previous);
@@ -739,6 +748,20 @@ TEST(ErrorReport, DefaultReporterGoesThroughThePromptSeam)
     EXPECT_EQ(W(records[0].request.caption), L"Korvo Error");
     EXPECT_EQ(W(records[0].request.text), L"An unexpected error occurred: x");
     EXPECT_TRUE(records[0].request.buttons & MB_ICONERROR);
+}
+
+TEST(ErrorReport, AScopedReporterPutsThePreviousOneBack)
+{
+    std::vector<std::wstring> inner;
+    {
+        AfxScopedErrorReporter reporter([&inner](const CString& text, const CString&) { inner.push_back(W(text)); });
+        AfxReportError(L"first");
+    }
+    g_reports.clear();
+    AfxReportError(L"second");
+    EXPECT_EQ(inner, std::vector<std::wstring>{L"first"});
+    ASSERT_EQ(g_reports.size(), 1u);
+    EXPECT_EQ(g_reports[0].text, L"second");
 }
 
 // --- subclassed controls ------------------------------------------------------------
@@ -1192,7 +1215,7 @@ TEST_F(DialogTest, MenusComeFromTheCurrentResourceHandle)
 
 TEST(PromptSeam, AnswererAnswersAndEveryAnswerIsRecorded)
 {
-    PromptAnswerer previous = AfxSetPromptAnswerer([](const PromptRequest& r) -> std::optional<PromptAnswer> {
+    auto answerer = std::make_unique<ScopedPromptAnswerer>([](const PromptRequest& r) -> std::optional<PromptAnswer> {
         if (r.kind == PromptKind::Custom && W(r.tag) == L"not mine") return std::nullopt;
         PromptAnswer a;
         a.button = r.kind == PromptKind::MessageBox ? IDYES : IDOK;
@@ -1221,9 +1244,47 @@ TEST(PromptSeam, AnswererAnswersAndEveryAnswerIsRecorded)
     EXPECT_EQ(records[0].request.buttons, static_cast<UINT>(MB_YESNOCANCEL));
     EXPECT_EQ(records[0].answer.button, IDYES);
     EXPECT_EQ(W(records[1].request.initialFolder), L"C:\\start");
-    AfxSetPromptAnswerer(previous);
+    answerer.reset();
     AfxClearPromptRecords();
     EXPECT_TRUE(AfxGetPromptRecords().empty());
+}
+
+TEST(PromptSeam, AScopedAnswererPutsThePreviousOneBack)
+{
+    auto pressing = [](int button) {
+        return [button](const PromptRequest&) -> std::optional<PromptAnswer> {
+            PromptAnswer a;
+            a.button = button;
+            return a;
+        };
+    };
+    ScopedPromptAnswerer outer(pressing(IDYES));
+    {
+        ScopedPromptAnswerer inner(pressing(IDNO));
+        EXPECT_EQ(AfxMessageBox(L"Save?", MB_YESNO), IDNO);
+    }
+    EXPECT_EQ(AfxMessageBox(L"Save?", MB_YESNO), IDYES);
+}
+
+// Nothing thrown may reach the framework's DLL, and no real dialog may wait
+// for a person in an unattended run.
+TEST(PromptSeam, AnAnswererThatThrowsCancelsThePrompt)
+{
+    ScopedPromptAnswerer answerer([](const PromptRequest&) -> std::optional<PromptAnswer> {
+        throw std::runtime_error("no answer");
+    });
+    AfxClearPromptRecords();
+    PromptRequest request;
+    request.kind = PromptKind::SaveFile;
+    request.text = L"Save the fixture";
+    PromptAnswer answer = AfxPrompt(request);
+    EXPECT_TRUE(answer.answered);
+    EXPECT_FALSE(answer.accepted);
+    EXPECT_EQ(answer.button, IDCANCEL);
+    auto records = AfxGetPromptRecords();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(W(records[0].request.text), L"Save the fixture");
+    AfxClearPromptRecords();
 }
 
 } // namespace

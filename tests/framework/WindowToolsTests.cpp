@@ -26,11 +26,10 @@ HINSTANCE FrameworkModule() { return ::GetModuleHandleW(L"KorvoFramework.dll"); 
 class ScriptedAnswer {
 public:
     explicit ScriptedAnswer(PromptAnswer answer)
+        : m_answerer([answer](const PromptRequest&) -> std::optional<PromptAnswer> { return answer; })
     {
         AfxClearPromptRecords();
-        m_previous = AfxSetPromptAnswerer([answer](const PromptRequest&) -> std::optional<PromptAnswer> { return answer; });
     }
-    ~ScriptedAnswer() { AfxSetPromptAnswerer(m_previous); }
     static PromptAnswer Chosen(const wchar_t* path)
     {
         PromptAnswer a;
@@ -41,7 +40,7 @@ public:
     }
 
 private:
-    PromptAnswerer m_previous;
+    ScopedPromptAnswerer m_answerer;
 };
 
 // =============================================================================

@@ -95,12 +95,16 @@ class QuietEnvironment : public ::testing::Environment {
 public:
     void SetUp() override
     {
-        AfxSetPromptAnswerer([](const PromptRequest& request) -> std::optional<PromptAnswer> {
+        m_answerer.emplace([](const PromptRequest& request) -> std::optional<PromptAnswer> {
             PromptAnswer answer;
             answer.button = request.buttons & MB_YESNOCANCEL ? IDCANCEL : IDOK;
             return answer;
         });
     }
+    void TearDown() override { m_answerer.reset(); }
+
+private:
+    std::optional<ScopedPromptAnswerer> m_answerer;
 };
 const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new QuietEnvironment);
 

@@ -179,16 +179,16 @@ protected:
     void SetUp() override
     {
         AfxClearPromptRecords();
-        m_previous = AfxSetPromptAnswerer([this](const PromptRequest& request) -> std::optional<PromptAnswer> {
+        m_answerer.emplace([this](const PromptRequest& request) -> std::optional<PromptAnswer> {
             m_seen.push_back(request);
             PromptAnswer answer;
             answer.button = m_button;
             return answer;
         });
     }
-    void TearDown() override { AfxSetPromptAnswerer(m_previous); }
+    void TearDown() override { m_answerer.reset(); }
 
-    PromptAnswerer m_previous;
+    std::optional<ScopedPromptAnswerer> m_answerer;
     std::vector<PromptRequest> m_seen;
     int m_button = IDOK;
 };

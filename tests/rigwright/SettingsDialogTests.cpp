@@ -98,7 +98,7 @@ protected:
         m_redirect.Redirect(m_documents.wstring());
         ASSERT_EQ(GetCommonDocumentsFolder(), CString(m_documents.c_str()));
         AfxClearPromptRecords();
-        AfxSetPromptAnswerer([this](const PromptRequest& request) -> std::optional<PromptAnswer> {
+        m_answerer.emplace([this](const PromptRequest& request) -> std::optional<PromptAnswer> {
             PromptAnswer answer;
             if (request.kind == PromptKind::ChooseFolder) {
                 if (!m_folderAnswers.empty()) {
@@ -116,7 +116,7 @@ protected:
 
     void TearDown() override
     {
-        AfxSetPromptAnswerer(nullptr);
+        m_answerer.reset();
         m_redirect.Restore();
         SetFileAttributesW(SettingsFile().c_str(), FILE_ATTRIBUTE_NORMAL);
         std::error_code error;
@@ -144,6 +144,7 @@ protected:
     simhost::CommonDocumentsRedirect m_redirect;
     fs::path m_documents;
     std::deque<std::wstring> m_folderAnswers;
+    std::optional<ScopedPromptAnswerer> m_answerer;
 };
 
 // ---------------------------------------------------------------------------
