@@ -7,6 +7,7 @@
 
 #include "framework/FrameworkApi.h"
 #include "framework/CString.h"
+#include "framework/ErrorReport.h"
 #include "framework/Exceptions.h"
 
 #ifndef WM_CTLCOLOR
@@ -186,9 +187,20 @@ protected:                                                 \
         return &messageMap;                                                          \
     }
 
+// The thunk is compiled in the module of the class whose map it belongs to,
+// so what a handler throws is caught and reported there: no exception crosses
+// into KorvoFramework.dll (each module has its own C++ runtime). The message
+// counts as handled.
 #define AFX_MSG_THUNK(body) \
-    [](CCmdTarget * _target, [[maybe_unused]] const AFX_MSGARGS& _args) -> BOOL { \
-        ThisClass* _this = static_cast<ThisClass*>(_target); body }
+    [](CCmdTarget * _target, [[maybe_unused]] const AFX_MSGARGS& _args) noexcept -> BOOL { \
+        try {                                                                          \
+            ThisClass* _this = static_cast<ThisClass*>(_target);                       \
+            body                                                                       \
+        } catch (...) {                                                                \
+            AfxReportCurrentException();                                               \
+            return TRUE;                                                               \
+        }                                                                              \
+    }
 
 #define ON_COMMAND(id, memberFxn) \
     {WM_COMMAND, CN_COMMAND, static_cast<UINT>(id), static_cast<UINT>(id), \
