@@ -59,6 +59,9 @@ void CommonDocumentsRedirect::Redirect(const std::wstring& folder)
 {
     if (!MakeFolders(folder)) throw std::runtime_error("cannot make the library folder " + Narrow(folder));
     if (m_saved.empty()) {
+        // A run that ended while redirected left its copy of the real setting:
+        // put that back first, or the redirect would be saved as the setting.
+        RestoreLeftBehind();
         for (const wchar_t* keyPath : kKeys) {
             Saved saved;
             saved.key = keyPath;
