@@ -145,7 +145,12 @@ void ModelessDialog::ShowFixture(Fixture fixture)
     m_rangeMin = m_fixture.rangeMin;
     m_zOffset = m_fixture.zOffset;
     m_zOffsetLock.SetCheck(m_fixture.zOffsetLocked ? BST_CHECKED : BST_UNCHECKED);
+    // Without redrawing, the list view does not work out its scroll bar after
+    // every one of a thousand rows (seconds under Wine instead of milliseconds).
+    m_componentList.SendMessage(WM_SETREDRAW, FALSE, 0);
     for (const Component& component : m_fixture) m_componentList.InsertItem(m_componentList.GetItemCount(), component.name);
+    m_componentList.SendMessage(WM_SETREDRAW, TRUE, 0);
+    m_componentList.Invalidate();
     GrTemp_RemoveAll();
     rigwright::ClearSelection();
     const bool hasComponents = m_componentList.GetItemCount() > 0;
