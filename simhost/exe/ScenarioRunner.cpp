@@ -69,6 +69,7 @@ private:
 
     size_t m_next = 0;                 // the next command to run
     std::vector<std::string> m_status; // per command: "ok", "failed", "error", "" (not run)
+    std::vector<double> m_milliseconds; // per command: how long it ran
     bool m_inPlugin = false;
     std::wstring m_pluginName;
     bool m_stopped = false;            // a scenario error: no further commands
@@ -157,15 +158,25 @@ void Runner::ExecuteRecorded(const Command& command)
     m_current = &command;
     m_commandFailed = false;
     m_status[index] = "running";
+    LARGE_INTEGER frequency{}, start{}, end{};
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&start);
+    const auto recordTime = [&] {
+        QueryPerformanceCounter(&end);
+        m_milliseconds[index] = static_cast<double>(end.QuadPart - start.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
+    };
     try {
         FindCommand(command.name)->execute(*this, command);
     } catch (const ScenarioError&) {
         m_status[index] = "error";
+        recordTime();
         throw;
     } catch (const std::exception& e) {
         m_status[index] = "error";
+        recordTime();
         throw ScenarioError(command.file, command.line, e.what());
     }
+    recordTime();
     m_status[index] = m_commandFailed ? "failed" : "ok";
     m_current = previous;
 }
@@ -261,7 +272,7 @@ void Runner::Finish()
     for (size_t i = 0; i < m_script.commands.size(); ++i) {
         const Command& c = m_script.commands[i];
         std::string status = m_status.size() > i && !m_status[i].empty() ? m_status[i] : "not run";
-        report.commands.push_back({c.line, c.source, status});
+        report.commands.push_back({c.line, c.source, status, m_milliseconds.size() > i ? m_milliseconds[i] : 0.0});
     }
     commonDocuments.Restore();
 }
@@ -288,6 +299,7 @@ void Runner::ReadScript()
     };
     m_script = scenario::ParseScript(content.str(), report.scenario, lookup);
     m_status.assign(m_script.commands.size(), std::string());
+    m_milliseconds.assign(m_script.commands.size(), 0.0);
 }
 
 // A scenario that hangs ends the program rather than the test run.

@@ -37,7 +37,8 @@ std::string ScenarioReport::ToJson() const
     report["checks"] = {{"passed", checksPassed}, {"failed", checksFailed}};
     report["failures"] = failures;
     json commandList = json::array();
-    for (const auto& c : commands) commandList.push_back({{"line", c.line}, {"command", c.command}, {"status", c.status}});
+    for (const auto& c : commands)
+        commandList.push_back({{"line", c.line}, {"command", c.command}, {"status", c.status}, {"ms", c.milliseconds}});
     report["commands"] = commandList;
     if (suspendCount >= 0) report["suspendCount"] = suspendCount;
     if (part.present) {
