@@ -167,7 +167,7 @@ void ModelessDialog::ShowFixture(Fixture fixture)
 void ModelessDialog::OnOpenPart()
 {
     CString path = GetPartsDirectory() + L"\\";
-    // A path too long for geo_filename would stop wcscpy_s's caller outright.
+    // wcscpy_s would end the program on a path longer than geo_filename holds.
     if (OpenFile(path, this, false) != 1 || path.GetLength() >= MAX_PATH) return;
     wcscpy_s(geo_filename, MAX_PATH, path.GetString());
     UpdateCurrentPartName();

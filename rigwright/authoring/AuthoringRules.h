@@ -1,8 +1,8 @@
 #pragma once
-// The authoring dialog's rules that need no window: the new fixture, its title, the prompts'
-// "%s", the change test and range rule of its value edits, and the collection
-// of a component's levels from a selection. Portable, so that they are tested
-// natively.
+// The authoring dialog's rules that need no window: the new fixture, its
+// title, the prompts' "%s", the change test and range rule of its value edits,
+// and the collection of a component's levels from a selection. Portable, so
+// that they are tested natively.
 #include <cstdint>
 #include <vector>
 

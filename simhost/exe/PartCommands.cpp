@@ -1,6 +1,6 @@
 // The commands on the host's current part (part-load, level-show, plane,
-// machine-group, undo, grid, check-entity, check-axes ...) and the part section of
-// the report.
+// machine-group, undo, grid, check-entity, check-axes ...) and the part
+// section of the report.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
