@@ -102,7 +102,12 @@ void Runner::StopWithError(const std::string& message) noexcept
 void Runner::Step() noexcept
 {
     try {
-        if (!m_inPlugin || menus.InMenu()) return;
+        // A suspended dialog is hidden and disabled while the host prompts or
+        // the plug-in works (a thumbnail capture lets messages through): a
+        // user cannot act then, and the next command must not run in the
+        // middle of the plug-in's command. The host's prompts are answered
+        // through the prompt seam, not by steps.
+        if (!m_inPlugin || menus.InMenu() || HostHasSuspendedWindow()) return;
         if (releaseShift) {
             BYTE keys[256];
             if (GetKeyboardState(keys)) {
