@@ -16,6 +16,8 @@ HOST_API void HostEndWait();
 HOST_API void HostSetMainWindow(HWND window);
 // Calls of AfxSuspendThisWindow / AfxResumeThisWindow since the start, for reports.
 HOST_API int HostSuspendCount();
+// Whether a window is suspended now (AfxSuspendThisWindow without its resume).
+HOST_API bool HostHasSuspendedWindow();
 
 // --- the graphics window (hostapi/HostGraphics.h for the plug-ins' side) ---
 // The graphics window that simhost.exe made (null: none). Its client size

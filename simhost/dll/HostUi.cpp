@@ -33,6 +33,7 @@ HWND MainWindow() { return g_mainWindow; }
 
 void HostSetMainWindow(HWND window) { g_mainWindow = window; }
 int HostSuspendCount() { return g_suspendCalls; }
+bool HostHasSuspendedWindow() { return !SuspendedWindows().empty(); }
 
 CWnd* get_MainFrame() { return g_mainWindow ? CWnd::FromHandle(g_mainWindow) : nullptr; }
 

@@ -70,6 +70,7 @@ private:
 
     size_t m_next = 0;                 // the next command to run
     std::vector<std::string> m_status; // per command: "ok", "failed", "error", "" (not run)
+    std::vector<double> m_milliseconds; // per command: how long it ran
     bool m_inPlugin = false;
     std::wstring m_pluginName;
     bool m_stopped = false;            // a scenario error: no further commands
@@ -102,7 +103,12 @@ void Runner::StopWithError(const std::string& message) noexcept
 void Runner::Step() noexcept
 {
     try {
-        if (!m_inPlugin || menus.InMenu()) return;
+        // A suspended dialog is hidden and disabled while the host prompts or
+        // the plug-in works (a thumbnail capture lets messages through): a
+        // user cannot act then, and the next command must not run in the
+        // middle of the plug-in's command. The host's prompts are answered
+        // through the prompt seam, not by steps.
+        if (!m_inPlugin || menus.InMenu() || HostHasSuspendedWindow()) return;
         if (releaseShift) {
             BYTE keys[256];
             if (GetKeyboardState(keys)) {
@@ -158,15 +164,25 @@ void Runner::ExecuteRecorded(const Command& command)
     m_current = &command;
     m_commandFailed = false;
     m_status[index] = "running";
+    LARGE_INTEGER frequency{}, start{}, end{};
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&start);
+    const auto recordTime = [&] {
+        QueryPerformanceCounter(&end);
+        m_milliseconds[index] = static_cast<double>(end.QuadPart - start.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
+    };
     try {
         FindCommand(command.name)->execute(*this, command);
     } catch (const ScenarioError&) {
         m_status[index] = "error";
+        recordTime();
         throw;
     } catch (const std::exception& e) {
         m_status[index] = "error";
+        recordTime();
         throw ScenarioError(command.file, command.line, e.what());
     }
+    recordTime();
     m_status[index] = m_commandFailed ? "failed" : "ok";
     m_current = previous;
 }
@@ -262,7 +278,7 @@ void Runner::Finish()
     for (size_t i = 0; i < m_script.commands.size(); ++i) {
         const Command& c = m_script.commands[i];
         std::string status = m_status.size() > i && !m_status[i].empty() ? m_status[i] : "not run";
-        report.commands.push_back({c.line, c.source, status});
+        report.commands.push_back({c.line, c.source, status, m_milliseconds.size() > i ? m_milliseconds[i] : 0.0});
     }
     commonDocuments.Restore();
 }
@@ -289,6 +305,7 @@ void Runner::ReadScript()
     };
     m_script = scenario::ParseScript(content.str(), report.scenario, lookup);
     m_status.assign(m_script.commands.size(), std::string());
+    m_milliseconds.assign(m_script.commands.size(), 0.0);
 }
 
 // A scenario that hangs ends the program rather than the test run.

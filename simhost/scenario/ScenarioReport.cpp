@@ -29,14 +29,16 @@ std::string ScenarioReport::ToJson() const
     report["messages"] = messageList;
     json promptList = json::array();
     for (const auto& p : prompts)
-        promptList.push_back({{"kind", p.kind}, {"caption", p.caption}, {"text", p.text}, {"answer", p.answer}});
+        promptList.push_back({{"kind", p.kind}, {"caption", p.caption}, {"text", p.text}, {"answer", p.answer},
+                              {"fileName", p.fileName}, {"folder", p.folder}});
     report["prompts"] = promptList;
     report["filesWritten"] = filesWritten;
     report["screenshots"] = screenshots;
     report["checks"] = {{"passed", checksPassed}, {"failed", checksFailed}};
     report["failures"] = failures;
     json commandList = json::array();
-    for (const auto& c : commands) commandList.push_back({{"line", c.line}, {"command", c.command}, {"status", c.status}});
+    for (const auto& c : commands)
+        commandList.push_back({{"line", c.line}, {"command", c.command}, {"status", c.status}, {"ms", c.milliseconds}});
     report["commands"] = commandList;
     if (suspendCount >= 0) report["suspendCount"] = suspendCount;
     if (part.present) {

@@ -18,12 +18,15 @@ struct PromptRecord {
     std::string caption;
     std::string text;
     std::string answer; // the path or text given, or "cancel"
+    std::string fileName; // file prompts: the file name proposed
+    std::string folder;   // file and folder prompts: the folder they start in
 };
 
 struct CommandRecord {
     int line = 0;
     std::string command; // the line as written
     std::string status;  // "ok", "failed", "not run"
+    double milliseconds = 0; // how long it ran (`run`: the plug-in's whole run)
 };
 
 // One entity of the host's current part, as the report shows it.

@@ -175,6 +175,18 @@ TEST(ParseScript, ChecksKeywords)
         {"screenshot graphics g.png\n", ""},
         {"view-fit\n", ""},
         {"view-fit 2\n", "scenario t.scn:1: view-fit takes 0 arguments, not 1 (usage: view-fit)"},
+        {"grid yes\ngrid no\ncheck-grid yes\n", ""},
+        {"grid on\n", "scenario t.scn:1: grid: expected yes or no, not on"},
+        {"check-grid \"no\"\n", "scenario t.scn:1: check-grid: expected yes or no, not no"},
+        {"check-prompt save-file \"vice\" \"C:\\lib\"\ncheck-prompt open-part \"\" \"\"\n", ""},
+        {"check-prompt message-box \"a\" \"b\"\n",
+         "scenario t.scn:1: check-prompt: unknown prompt kind message-box (open-file, save-file, folder or open-part)"},
+        {"check-png t.png 300 250\ncheck-png-colour t.png 0x808080 no\n", ""},
+        {"check-png t.png 300 0\n", "scenario t.scn:1: check-png: expected a size in pixels (1 or more), not 0"},
+        {"check-png-colour t.png 808080 no\n", "scenario t.scn:1: check-png-colour: expected a colour 0xRRGGBB, not 808080"},
+        {"check-png-colour t.png 0x1000000 yes\n",
+         "scenario t.scn:1: check-png-colour: expected a colour 0xRRGGBB, not 0x1000000"},
+        {"check-png-colour t.png 0xFFFFFF maybe\n", "scenario t.scn:1: check-png-colour: expected yes or no, not maybe"},
     });
 }
 
