@@ -6,7 +6,8 @@
 //
 // ModelessDialog.cpp: start-up, title, enabling, the close path with its save
 // question, tool tips and colours. ComponentCapture.cpp: the component
-// handlers and the fixture values. FileCommands.cpp: saving.
+// handlers and the fixture values. FileCommands.cpp: new, open, save, the
+// part, the settings and the thumbnail.
 #include <cstdint>
 #include <vector>
 
@@ -70,6 +71,11 @@ protected:
     // FileCommands.cpp
     afx_msg void OnSaveFixture();
     afx_msg void OnSaveFixtureAs();
+    afx_msg void OnNewFixture();
+    afx_msg void OnOpenFixture();
+    afx_msg void OnOpenPart();
+    afx_msg void OnSettings();
+    afx_msg void OnSaveThumbnail();
 
     DECLARE_MESSAGE_MAP()
 
@@ -101,6 +107,11 @@ private:
     // Copies the current component's controls and the fixture values from
     // the dialog into m_fixture.
     void StoreDialogInFixture();
+    // The open file dialog in the setup directory; false when cancelled.
+    bool ChooseFixtureFile(CString& path);
+    // Makes fixture the dialog's: its values in the controls, one row per
+    // component, the first one selected.
+    void ShowFixture(Fixture fixture);
 
     CToolBar m_toolBar;
     MCReal m_rangeMin;

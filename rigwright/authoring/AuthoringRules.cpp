@@ -1,6 +1,15 @@
 // The authoring dialog's window-free rules (see AuthoringRules.h).
 #include "rigwright/authoring/AuthoringRules.h"
 
+void ResetFixture(Fixture& fixture)
+{
+    fixture.name = WIDE("New Fixture");
+    fixture.partName.Empty();
+    fixture.ClearComponents();
+    fixture.rangeMax = 0.0;
+    fixture.rangeMin = 0.0;
+}
+
 CString MakeWindowTitle(const CString& typeText, const CString& fixtureName)
 {
     const int lineFeed = typeText.Find(static_cast<XCHAR>(10));

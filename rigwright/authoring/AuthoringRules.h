@@ -1,5 +1,5 @@
 #pragma once
-// The authoring dialog's rules that need no window: its title, the prompts'
+// The authoring dialog's rules that need no window: the new fixture, its title, the prompts'
 // "%s", the change test and range rule of its value edits, and the collection
 // of a component's levels from a selection. Portable, so that they are tested
 // natively.
@@ -8,6 +8,12 @@
 
 #include "framework/CString.h"
 #include "library/Component.h"
+#include "library/Fixture.h"
+
+// The empty fixture of the new command: named "New Fixture", no part, no
+// components, range 0 to 0. The Z offset, its lock and the reserved field
+// stay as they are.
+void ResetFixture(Fixture& fixture);
 
 // "Korvo " + the first line of typeText (all of it when it has no line feed)
 // + " - " + fixtureName.

@@ -1,5 +1,5 @@
 // The commands on the host's current part (part-load, level-show, plane,
-// machine-group, undo, check-entity, check-axes ...) and the part section of
+// machine-group, undo, grid, check-entity, check-axes ...) and the part section of
 // the report.
 #include <algorithm>
 #include <cmath>
@@ -205,6 +205,19 @@ void ViewFit(ScenarioSession&, const Command&)
     fit();
 }
 
+void ShowGrid(ScenarioSession&, const Command& c)
+{
+    if (*scenario::ParseYesNo(c.Arg(0))) ShowGridOn(0);
+    else ShowGridOff(0);
+}
+
+void CheckGrid(ScenarioSession& session, const Command& c)
+{
+    const bool wanted = *scenario::ParseYesNo(c.Arg(0));
+    session.Check(sel_grid.display == wanted, wanted ? "the grid to be shown" : "the grid to be hidden",
+                  sel_grid.display ? "it is shown" : "it is hidden");
+}
+
 void CheckEntities(ScenarioSession& session, const Command& c)
 {
     const auto wanted = static_cast<unsigned long long>(Integer(c, 0));
@@ -274,6 +287,8 @@ const CommandEntry kCommands[] = {
     {"machine-group", MachineGroup},
     {"undo", UndoStep},
     {"view-fit", ViewFit},
+    {"grid", ShowGrid},
+    {"check-grid", CheckGrid},
     {"check-entities", CheckEntities},
     {"check-entity", CheckEntity},
     {"check-bits", CheckBits},

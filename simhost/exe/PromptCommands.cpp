@@ -1,7 +1,7 @@
 // Prompts: `answer` queues the answer for the next prompt of its kind, and
 // AnswerPrompt gives the queued answers to the prompts the plug-in or the
 // host shows (through the framework's prompt seam), recording each in the
-// report.
+// report; check-prompt checks what a file prompt proposed.
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -132,12 +132,42 @@ PromptAnswer AnswerTextPrompt(ScenarioSession& session, const PromptRequest& req
     }
     std::string kindName = scenario::AnswerKindName(kind);
     if (kind == AnswerKind::Prompt) kindName += " " + tag;
-    session.report.prompts.push_back({kindName, caption, text, given});
+    session.report.prompts.push_back({kindName, caption, text, given, Narrow(request.fileName.GetString()),
+                                      Narrow(request.initialFolder.GetString())});
     return answer;
+}
+
+// The same folder or file: the full paths alike but for case and trailing
+// backslashes.
+bool SamePath(const std::wstring& a, const std::wstring& b)
+{
+    auto full = [](const std::wstring& path) {
+        wchar_t buffer[MAX_PATH * 2] = {};
+        std::wstring result = GetFullPathNameW(path.c_str(), MAX_PATH * 2, buffer, nullptr) ? buffer : path;
+        while (result.size() > 3 && result.back() == L'\\') result.pop_back();
+        return result;
+    };
+    return _wcsicmp(full(a).c_str(), full(b).c_str()) == 0;
+}
+
+// check-prompt KIND "file name" "folder": the last prompt of that kind
+// proposed that file name and started in that folder.
+void CheckPrompt(ScenarioSession& session, const Command& c)
+{
+    const std::string kind = c.Arg(0) == "open-part" ? "prompt open-part" : c.Arg(0);
+    const auto& prompts = session.report.prompts;
+    const auto last = std::find_if(prompts.rbegin(), prompts.rend(), [&](const auto& p) { return p.kind == kind; });
+    if (last == prompts.rend()) return session.Fail("expected a " + c.Arg(0) + " prompt, but none was shown");
+    const std::string folder = c.Arg(2);
+    const bool sameFolder = folder.empty() ? last->folder.empty() : SamePath(session.Path(folder), Widen(last->folder));
+    session.Check(last->fileName == c.Arg(1) && sameFolder,
+                  "the last " + c.Arg(0) + " prompt to propose " + Quote(c.Arg(1)) + " in " + Quote(folder),
+                  "it proposed " + Quote(last->fileName) + " in " + Quote(last->folder));
 }
 
 const CommandEntry kCommands[] = {
     {"answer", Answer},
+    {"check-prompt", CheckPrompt},
 };
 
 } // namespace

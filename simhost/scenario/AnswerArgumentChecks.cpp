@@ -54,4 +54,11 @@ std::string AnswerArgs(const Command& c)
            " (message-box, open-file, save-file, folder, prompt, select-geometry, pick-point, open-part or dynamic-xform)";
 }
 
+std::string PromptCheckArgs(const Command& c)
+{
+    for (const char* kind : {"open-file", "save-file", "folder", "open-part"})
+        if (IsWord(c, 0, kind)) return {};
+    return "unknown prompt kind " + c.Arg(0) + " (open-file, save-file, folder or open-part)";
+}
+
 } // namespace scenario

@@ -119,6 +119,29 @@ std::string ScreenshotTarget(const Command& c)
     return {};
 }
 
+std::string YesNoOnly(const Command& c)
+{
+    if (c.args[0].quoted || !ParseYesNo(c.Arg(0))) return "expected yes or no, not " + c.Arg(0);
+    return {};
+}
+
+std::string PngSizeArgs(const Command& c)
+{
+    for (size_t i = 1; i <= 2; ++i) {
+        auto n = c.args[i].quoted ? std::nullopt : ParseInteger(c.Arg(i));
+        if (!n || *n < 1) return "expected a size in pixels (1 or more), not " + c.Arg(i);
+    }
+    return {};
+}
+
+std::string PngColourArgs(const Command& c)
+{
+    auto colour = c.args[1].quoted || !c.Arg(1).starts_with("0x") ? std::nullopt : ParseHex(c.Arg(1));
+    if (!colour || *colour > 0xFFFFFF) return "expected a colour 0xRRGGBB, not " + c.Arg(1);
+    if (c.args[2].quoted || !ParseYesNo(c.Arg(2))) return "expected yes or no, not " + c.Arg(2);
+    return {};
+}
+
 bool IsWord(const Command& c, size_t i, const char* word)
 {
     return i < c.args.size() && !c.args[i].quoted && c.Arg(i) == word;

@@ -30,9 +30,13 @@ std::string HexValue(const Command& c);
 std::string PluginName(const Command& c);
 std::string KeyName(const Command& c);
 std::string ScreenshotTarget(const Command& c);
+std::string YesNoOnly(const Command& c);
+std::string PngSizeArgs(const Command& c);
+std::string PngColourArgs(const Command& c);
 
 // Answers to prompts.
 std::string AnswerArgs(const Command& c);
+std::string PromptCheckArgs(const Command& c);
 
 // The current part.
 std::string LevelYesNo(const Command& c);

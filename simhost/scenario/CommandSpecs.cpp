@@ -49,6 +49,7 @@ const CommandSpec kCommands[] = {
     {"check-exists", 1, 1, "check-exists PATH", NoCheck},
     {"check-missing", 1, 1, "check-missing PATH", NoCheck},
     {"check-written", 1, 1, "check-written PATH", NoCheck},
+    {"check-prompt", 3, 3, "check-prompt open-file|save-file|folder|open-part \"file name\" \"folder\"", PromptCheckArgs},
     // The current part.
     {"part-new", 0, 0, "part-new", NoCheck},
     {"part-load", 1, 1, "part-load PATH", NoCheck},
@@ -59,6 +60,8 @@ const CommandSpec kCommands[] = {
      MachineGroupArgs},
     {"undo", 0, 0, "undo", NoCheck},
     {"view-fit", 0, 0, "view-fit", NoCheck},
+    {"grid", 1, 1, "grid yes|no", YesNoOnly},
+    {"check-grid", 1, 1, "check-grid yes|no", YesNoOnly},
     {"check-entities", 1, 1, "check-entities COUNT", CountArg},
     {"check-entity", 6, 9, "check-entity INDEX point|line|arc LEVEL X Y Z ...", EntityArgs},
     {"check-bits", 3, 3, "check-bits INDEX MASK VALUE", BitsArgs},
@@ -68,6 +71,8 @@ const CommandSpec kCommands[] = {
     {"check-axes", 1, 4, "check-axes COUNT [X Y Z]", AxesArgs},
     // Pictures.
     {"screenshot", 2, 2, "screenshot ID|dialog|main|graphics FILE.png", ScreenshotTarget},
+    {"check-png", 3, 3, "check-png FILE.png WIDTH HEIGHT", PngSizeArgs},
+    {"check-png-colour", 3, 3, "check-png-colour FILE.png 0xRRGGBB yes|no", PngColourArgs},
 };
 
 } // namespace

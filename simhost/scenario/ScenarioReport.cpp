@@ -29,7 +29,8 @@ std::string ScenarioReport::ToJson() const
     report["messages"] = messageList;
     json promptList = json::array();
     for (const auto& p : prompts)
-        promptList.push_back({{"kind", p.kind}, {"caption", p.caption}, {"text", p.text}, {"answer", p.answer}});
+        promptList.push_back({{"kind", p.kind}, {"caption", p.caption}, {"text", p.text}, {"answer", p.answer},
+                              {"fileName", p.fileName}, {"folder", p.folder}});
     report["prompts"] = promptList;
     report["filesWritten"] = filesWritten;
     report["screenshots"] = screenshots;

@@ -18,6 +18,8 @@ struct PromptRecord {
     std::string caption;
     std::string text;
     std::string answer; // the path or text given, or "cancel"
+    std::string fileName; // file prompts: the file name proposed
+    std::string folder;   // file and folder prompts: the folder they start in
 };
 
 struct CommandRecord {

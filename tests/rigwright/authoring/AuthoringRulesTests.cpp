@@ -17,6 +17,30 @@ CString S(const char* text)
     return result;
 }
 
+TEST(ResetFixture, EmptiesTheRecordButKeepsTheZOffsetItsLockAndTheReservedField)
+{
+    Fixture fixture;
+    fixture.name = S("Vice 150");
+    fixture.partName = S("vice");
+    fixture.AddComponent(Component(S("Jaw")));
+    fixture.rangeMin = 20.0;
+    fixture.rangeMax = 80.0;
+    fixture.zOffset = -12.5;
+    fixture.zOffsetLocked = true;
+    fixture.reserved = 7;
+
+    ResetFixture(fixture);
+
+    EXPECT_EQ(fixture.name, S("New Fixture"));
+    EXPECT_TRUE(fixture.partName.IsEmpty());
+    EXPECT_TRUE(fixture.Components().empty());
+    EXPECT_EQ(fixture.rangeMin, 0.0);
+    EXPECT_EQ(fixture.rangeMax, 0.0);
+    EXPECT_EQ(fixture.zOffset, -12.5);
+    EXPECT_TRUE(fixture.zOffsetLocked);
+    EXPECT_EQ(fixture.reserved, 7);
+}
+
 TEST(WindowTitle, TakesOnlyTheFirstLineOfTheString)
 {
     struct Case {

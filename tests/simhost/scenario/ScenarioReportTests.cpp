@@ -21,7 +21,7 @@ TEST(ScenarioReport, HoldsEveryFieldOfARun)
     report.returned = true;
     report.returnValue = 0x80000000u;
     report.messages.push_back({"Open file error!", "Korvo Error", "ok"});
-    report.prompts.push_back({"save-file", "Save As", "", "C:\\lib\\vice.smk"});
+    report.prompts.push_back({"save-file", "Save As", "", "C:\\lib\\vice.smk", "vice", "C:\\lib"});
     report.filesWritten = {"C:\\lib\\vice.smk"};
     report.commands.push_back({3, "click 1", "ok"});
     report.Pass();
@@ -38,6 +38,8 @@ TEST(ScenarioReport, HoldsEveryFieldOfARun)
     EXPECT_EQ(j["messages"][0]["answer"], "ok");
     EXPECT_EQ(j["prompts"][0]["kind"], "save-file");
     EXPECT_EQ(j["prompts"][0]["answer"], "C:\\lib\\vice.smk");
+    EXPECT_EQ(j["prompts"][0]["fileName"], "vice");
+    EXPECT_EQ(j["prompts"][0]["folder"], "C:\\lib");
     EXPECT_EQ(j["filesWritten"][0], "C:\\lib\\vice.smk");
     EXPECT_EQ(j["checks"]["passed"], 2);
     EXPECT_EQ(j["checks"]["failed"], 1);
