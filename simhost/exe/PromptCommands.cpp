@@ -161,7 +161,8 @@ void CheckPrompt(ScenarioSession& session, const Command& c)
     const std::string folder = c.Arg(2);
     const bool sameFolder = folder.empty() ? last->folder.empty() : SamePath(session.Path(folder), Widen(last->folder));
     session.Check(last->fileName == c.Arg(1) && sameFolder,
-                  "the last " + c.Arg(0) + " prompt to propose " + Quote(c.Arg(1)) + " in " + Quote(folder),
+                  "the last " + c.Arg(0) + " prompt to propose " + Quote(c.Arg(1)) + " in " +
+                      Quote(folder.empty() ? std::wstring() : session.Path(folder)),
                   "it proposed " + Quote(last->fileName) + " in " + Quote(last->folder));
 }
 
