@@ -188,6 +188,10 @@ run_scenario samples/demo/drop-vice.scn "$drop" || drop_status=$?
   echo
   echo "The fixture file written, dumped to $author/Vice 150.json:"
   echo "  $compare"
+  # What differs, field by field.
+  if ((compare_status != 0)) && [[ -f $author/Vice\ 150.json ]]; then
+    diff -u "$expected_json" "$author/Vice 150.json" | sed 's/^/    /' || true
+  fi
   echo
   if ((drop_status == 0)); then
     echo "Rigdrop dropped Vice 150 from the fresh library onto the workpiece's block stock, turned 90 degrees:"
