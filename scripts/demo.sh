@@ -180,13 +180,14 @@ run_scenario samples/demo/drop-vice.scn "$drop" || drop_status=$?
     echo "Rigwright's description of the sample vice FAILED (status $author_status):"
   fi
   sed 's/^/  /' "$author/run.txt"
+  echo "  $fixtures_dir/Vice 150.kpart: the vice's part file, copied from samples/parts/vice.kpart"
   for file in "$authored" "$fixtures_dir/Vice 150.png"; do
     if [[ -f $file ]]; then echo "  $file ($(stat -c %s "$file") bytes)"; else echo "  $file: MISSING"; fi
   done
   echo "  the dialog: $author/rigwright-dialog.png; the graphics window: $author/rigwright-graphics.png"
   echo "  the report: $author/report.json"
   echo
-  echo "The fixture file written, dumped to $author/Vice 150.json:"
+  echo "The fixture file written, dumped to $author/Vice 150.json, and $expected_json packed to $author/expected.smk:"
   echo "  $compare"
   # What differs, field by field.
   if ((compare_status != 0)) && [[ -f $author/Vice\ 150.json ]]; then
