@@ -1,23 +1,33 @@
 #!/usr/bin/env bash
-# The main job, shown on the sample fixture library in samples/library/.
-# First the library itself: builds the smk tool (native build), dumps every
-# fixture file to JSON
-# (compared with its source in samples/json/), packs the JSON back into a
-# fixture file and compares it byte for byte with the original, and checks the
-# library folder; then shows what the check reports about the damaged library
-# in samples/damaged/. Then the placing plug-in at work: builds the Windows
-# build and, in the simulated host under Wine, drops the sample vice onto the
-# block stock of the sample workpiece (samples/demo/drop-vice.scn).
+# The main job, shown on the samples. First the sample fixture library in
+# samples/library/: builds the smk tool (native build), dumps every fixture
+# file to JSON (compared with its source in samples/json/), packs the JSON
+# back into a fixture file and compares it byte for byte with the original,
+# and checks the library folder; then shows what the check reports about the
+# damaged library in samples/damaged/. Then the whole product in the
+# simulated host under Wine (the Windows build): Rigwright describes the
+# sample vice, samples/parts/vice.kpart, and saves it with its thumbnail into
+# a fresh library (samples/demo/author-vice.scn); the fixture file written
+# must be, byte for byte, what `smk pack` makes of samples/demo/Vice 150.json;
+# then Rigdrop lists that library and drops the vice onto the block stock of
+# the sample workpiece, quarter-turned (samples/demo/drop-vice.scn).
 # Everything goes to out/demo/:
 #   json/NAME.json     what `smk dump` made of samples/library/NAME.smk
 #   packed/NAME.smk    what `smk pack` made of that JSON
 #   check.txt          what `smk check` said about the library folder
 #   check-damaged.txt  what `smk check` said about samples/damaged/
+#   library/           the fresh library's Common Documents folder; its setup
+#                      and parts folder Korvo/fixtures/ holds the vice's part
+#                      file and what Rigwright saved: Vice 150.smk, Vice 150.png
+#   author/            the authoring: rigwright-dialog.png, rigwright-graphics.png,
+#                      Vice 150.json (`smk dump` of the saved file), expected.smk
+#                      (`smk pack` of samples/demo/Vice 150.json), report.json
 #   drop/              the drop: rigdrop-dialog.png, placed.png (the graphics
 #                      window), placed.kpart (the resulting part), report.json
 #   summary.txt        the summary printed at the end
 # Installs missing Debian packages first (as root, or through sudo). The exit
-# status is non-zero when a round trip or the check failed.
+# status is non-zero when a round trip, the check, either scenario or the
+# comparison of the authored fixture file failed.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -85,28 +95,62 @@ if [[ -d $damaged ]]; then
   "$smk" check "$damaged" >"$out/check-damaged.txt" 2>&1 || damaged_status=$?
 fi
 
-# The drop, in the simulated host: the library with the vice's part file.
+# The Windows build: the simulated host and both plug-ins.
 win64=${KORVO_BUILD_DIR:-$root/build}/win64
 log=$win64/demo-build.log
 mkdir -p "$win64"
 korvo_log "building the Windows build (log: $log)"
-if ! { cmake --preset win64 -B "$win64" && cmake --build "$win64" --parallel 2 --target simhost_exe rigdrop; } >"$log" 2>&1; then
+if ! { cmake --preset win64 -B "$win64" && cmake --build "$win64" --parallel 2 --target simhost_exe rigwright rigdrop; } >"$log" 2>&1; then
   tail -n 100 "$log" >&2
   korvo_log "the build failed; the whole log is $log"
   exit 1
 fi
-drop=$out/drop
-mkdir -p "$drop/library/Korvo"
-cp -R "$library" "$drop/library/Korvo/fixtures"
-cp samples/parts/vice.kpart "$drop/library/Korvo/fixtures/vice-150.kpart"
 korvo_wine_start "$win64/wineprefix"
 korvo_wine_stop # the prefix is ready; Wine ends inside the virtual display below
+
+# run_scenario SCENARIO OUTDIR: plays the scenario in the simulated host on a
+# virtual display, with the fresh library, the sample parts and OUTDIR; the
+# host's output goes to OUTDIR/run.txt, its report to OUTDIR/report.json.
+run_scenario() {
+  mkdir -p "$2"
+  # Wine's processes end before the virtual display does.
+  xvfb-run -a -s "-screen 0 1280x1024x24" sh -c 'wine "$@"; status=$?; wineserver -w; exit $status' sh \
+    "$win64/host/simhost.exe" --scenario "$root/$1" --report "$root/$2/report.json" \
+    --set "LIBRARY=$root/$fresh" --set "PARTS=$root/samples/parts" --set "OUT=$root/$2" \
+    >"$2/run.txt" 2>&1
+}
+
+# The fresh library: only the vice's part file, named as the fixture will be.
+fresh=$out/library
+fixtures_dir=$fresh/Korvo/fixtures
+mkdir -p "$fixtures_dir"
+cp samples/parts/vice.kpart "$fixtures_dir/Vice 150.kpart"
+authored=$fixtures_dir/Vice\ 150.smk
+expected_json=samples/demo/Vice\ 150.json
+author=$out/author
+drop=$out/drop
+
+author_status=0
+run_scenario samples/demo/author-vice.scn "$author" || author_status=$?
+
+# What Rigwright wrote, and whether it is the fixture expected.
+compare_status=0
+if [[ ! -f $authored ]]; then
+  compare="FAILED: Rigwright wrote no $authored"
+elif ! "$smk" dump "$authored" >"$author/Vice 150.json" 2>"$author/dump.err"; then
+  compare="FAILED: smk dump: $(head -n 1 "$author/dump.err" || true)"
+elif ! "$smk" pack "$expected_json" "$author/expected.smk" 2>"$author/pack.err"; then
+  compare="FAILED: smk pack $expected_json: $(head -n 1 "$author/pack.err" || true)"
+elif ! cmp -s "$authored" "$author/expected.smk"; then
+  compare="FAILED: it differs from the packed $expected_json ($(cmp "$authored" "$author/expected.smk" 2>&1 | head -n 1 || true))"
+else
+  compare="the same $(stat -c %s "$authored") bytes as \`smk pack\` makes of $expected_json"
+fi
+rm -f "$author/dump.err" "$author/pack.err"
+[[ $compare == FAILED* ]] && compare_status=1
+
 drop_status=0
-# Wine's processes end before the virtual display does.
-xvfb-run -a -s "-screen 0 1280x1024x24" sh -c 'wine "$@"; status=$?; wineserver -w; exit $status' sh \
-  "$win64/host/simhost.exe" --scenario "$root/samples/demo/drop-vice.scn" --report "$root/$drop/report.json" \
-  --set "LIBRARY=$root/$drop/library" --set "PARTS=$root/samples/parts" --set "OUT=$root/$drop" \
-  >"$drop/run.txt" 2>&1 || drop_status=$?
+run_scenario samples/demo/drop-vice.scn "$drop" || drop_status=$?
 
 {
   echo "Korvo demo: the sample fixture library $library"
@@ -130,8 +174,28 @@ xvfb-run -a -s "-screen 0 1280x1024x24" sh -c 'wine "$@"; status=$?; wineserver 
   echo
   echo "${#fixtures[@]} fixture files, $failures failed round trips."
   echo
+  if ((author_status == 0)); then
+    echo "Rigwright described the sample vice and saved it into the fresh library $fixtures_dir:"
+  else
+    echo "Rigwright's description of the sample vice FAILED (status $author_status):"
+  fi
+  sed 's/^/  /' "$author/run.txt"
+  echo "  $fixtures_dir/Vice 150.kpart: the vice's part file, copied from samples/parts/vice.kpart"
+  for file in "$authored" "$fixtures_dir/Vice 150.png"; do
+    if [[ -f $file ]]; then echo "  $file ($(stat -c %s "$file") bytes)"; else echo "  $file: MISSING"; fi
+  done
+  echo "  the dialog: $author/rigwright-dialog.png; the graphics window: $author/rigwright-graphics.png"
+  echo "  the report: $author/report.json"
+  echo
+  echo "The fixture file written, dumped to $author/Vice 150.json, and $expected_json packed to $author/expected.smk:"
+  echo "  $compare"
+  # What differs, field by field.
+  if ((compare_status != 0)) && [[ -f $author/Vice\ 150.json ]]; then
+    diff -u "$expected_json" "$author/Vice 150.json" | sed 's/^/    /' || true
+  fi
+  echo
   if ((drop_status == 0)); then
-    echo "Rigdrop dropped Vice 150 onto the workpiece's block stock in the simulated host:"
+    echo "Rigdrop dropped Vice 150 from the fresh library onto the workpiece's block stock, turned 90 degrees:"
   else
     echo "Rigdrop's drop of Vice 150 FAILED (status $drop_status):"
   fi
@@ -140,4 +204,4 @@ xvfb-run -a -s "-screen 0 1280x1024x24" sh -c 'wine "$@"; status=$?; wineserver 
   echo "  the resulting part: $drop/placed.kpart; the report: $drop/report.json"
 } | tee "$out/summary.txt"
 
-((failures == 0 && check_status == 0 && drop_status == 0))
+((failures == 0 && check_status == 0 && author_status == 0 && compare_status == 0 && drop_status == 0))

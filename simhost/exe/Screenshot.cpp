@@ -7,7 +7,7 @@
 
 namespace simhost {
 
-void SaveScreenshot(HWND window, const std::wstring& path)
+void SaveScreenshot(HWND window, const std::wstring& path, ScreenshotSource source)
 {
     if (!window || !IsWindow(window)) throw std::runtime_error("there is no window to take a screenshot of");
     // Let the window and its children finish painting first.
@@ -21,11 +21,16 @@ void SaveScreenshot(HWND window, const std::wstring& path)
 
     CImage image;
     if (!image.Create(width, height, 32)) throw std::runtime_error("cannot make a bitmap for the screenshot");
-    HDC screen = GetDC(nullptr);
     HDC target = image.GetDC();
-    BOOL copied = BitBlt(target, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY | CAPTUREBLT);
+    BOOL copied = TRUE;
+    if (source == ScreenshotSource::window) {
+        SendMessageW(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(target), PRF_CLIENT);
+    } else {
+        HDC screen = GetDC(nullptr);
+        copied = BitBlt(target, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY | CAPTUREBLT);
+        ReleaseDC(nullptr, screen);
+    }
     image.ReleaseDC();
-    ReleaseDC(nullptr, screen);
     if (!copied) throw std::runtime_error("cannot copy the window from the screen");
     MakeFolders(FolderOf(path));
     HRESULT saved = image.Save(path.c_str(), GUID_NULL);

@@ -39,7 +39,9 @@ void Screenshot(ScenarioSession& session, const Command& c)
     }
     std::wstring path = session.Path(c.Arg(1));
     try {
-        SaveScreenshot(window, path);
+        // The graphics window draws itself, so that the plug-in's dialog over it stays out.
+        const bool graphics = window == GraphicsWindow();
+        SaveScreenshot(window, path, graphics ? ScreenshotSource::window : ScreenshotSource::screen);
         session.report.screenshots.push_back(Narrow(path));
     } catch (const std::exception& e) {
         session.Fail(std::string("expected a screenshot, but ") + e.what());
