@@ -6,7 +6,7 @@
 # and checks the library folder; then shows what the check reports about the
 # damaged library in samples/damaged/. Then the whole product in the
 # simulated host under Wine (the Windows build): Rigwright describes the
-# sample vice, samples/parts/vice.kpart, and saves it with its thumbnail into
+# sample vice, samples/demo/Vice 150.kpart, and saves it with its thumbnail into
 # a fresh library (samples/demo/author-vice.scn); the fixture file written
 # must be, byte for byte, what `smk pack` makes of samples/demo/Vice 150.json;
 # then Rigdrop lists that library and drops the vice onto the block stock of
@@ -124,7 +124,7 @@ run_scenario() {
 fresh=$out/library
 fixtures_dir=$fresh/Korvo/fixtures
 mkdir -p "$fixtures_dir"
-cp samples/parts/vice.kpart "$fixtures_dir/Vice 150.kpart"
+cp "samples/demo/Vice 150.kpart" "$fixtures_dir/Vice 150.kpart"
 authored=$fixtures_dir/Vice\ 150.smk
 expected_json=samples/demo/Vice\ 150.json
 author=$out/author
@@ -180,7 +180,7 @@ run_scenario samples/demo/drop-vice.scn "$drop" || drop_status=$?
     echo "Rigwright's description of the sample vice FAILED (status $author_status):"
   fi
   sed 's/^/  /' "$author/run.txt"
-  echo "  $fixtures_dir/Vice 150.kpart: the vice's part file, copied from samples/parts/vice.kpart"
+  echo "  $fixtures_dir/Vice 150.kpart: the vice's part file, copied from samples/demo/Vice 150.kpart"
   for file in "$authored" "$fixtures_dir/Vice 150.png"; do
     if [[ -f $file ]]; then echo "  $file ($(stat -c %s "$file") bytes)"; else echo "  $file: MISSING"; fi
   done
