@@ -33,8 +33,7 @@ constexpr int kLevelsPerComponent = 8;
 constexpr int kComponentNameLength = 20;
 // One component entry: wide tag and one-byte length, the name, placement,
 // x, y, the level count and the levels.
-constexpr std::size_t kComponentEntryBytes =
-    4 + 2 * kComponentNameLength + 4 + 8 + 8 + 8 + 4 * kLevelsPerComponent;
+constexpr std::size_t kComponentEntryBytes = 4 + 2 * kComponentNameLength + 4 + 8 + 8 + 8 + 4 * kLevelsPerComponent;
 
 // The archive buffer of the file commands.
 constexpr int kArchiveBuffer = 4096;
@@ -49,7 +48,7 @@ Fixture MakeFileFixture()
     fixture.rangeMax = 40.0;
     for (int i = 0; i < kFileComponents; ++i) {
         Component component;
-        component.name.Format(WIDE("Component %010d"), i);  // 10 + 10 characters
+        component.name.Format(WIDE("Component %010d"), i); // 10 + 10 characters
         for (int level = 0; level < kLevelsPerComponent; ++level) component.AddLevel(i % 1000 + level * 1000);
         component.x = 0.25 * i;
         component.y = -0.5 * i;
@@ -76,8 +75,8 @@ struct FileData {
 
     std::string Check()
     {
-        std::size_t header = 4 + (4 + 2 * fixture.name.GetLength()) + (4 + 2 * fixture.partName.GetLength()) + 4 + 8
-                           + 1 + 8 + 8 + 8;
+        std::size_t header =
+            4 + (4 + 2 * fixture.name.GetLength()) + (4 + 2 * fixture.partName.GetLength()) + 4 + 8 + 1 + 8 + 8 + 8;
         if (bytes.size() != header + kFileComponents * kComponentEntryBytes)
             return "the stored fixture does not have the expected size";
         CMemFile file(bytes);
@@ -247,8 +246,8 @@ public:
         std::ostream& out = GetOutputStream();
         auto bound = m_speeds.find("BM_MemcpyFixtureBytes");
         out << '\n'
-            << Printf("Fixture of %d components, %d levels each, names of %d characters: %zu bytes\n",
-                      kFileComponents, kLevelsPerComponent, kComponentNameLength, Data().bytes.size())
+            << Printf("Fixture of %d components, %d levels each, names of %d characters: %zu bytes\n", kFileComponents,
+                      kLevelsPerComponent, kComponentNameLength, Data().bytes.size())
             << Printf("%-24s %12s %12s %12s\n", "", "MB/s", "of memcpy", "goal MB/s")
             << Line("memcpy (bound)", bound, bound, 0)
             << Line("read (Serialize, load)", m_speeds.find("BM_ReadFixture"), bound, 500)
@@ -272,8 +271,7 @@ private:
     }
 
     // One line of the summary; empty when the benchmark was filtered out or failed.
-    std::string Line(const char* label, Speeds::const_iterator speed, Speeds::const_iterator bound,
-                     double goal) const
+    std::string Line(const char* label, Speeds::const_iterator speed, Speeds::const_iterator bound, double goal) const
     {
         if (speed == m_speeds.end()) return {};
         double mbps = speed->second.bytesPerSecond / 1e6;

@@ -24,10 +24,7 @@ sel_mask_type TenthMask()
     return mask;
 }
 
-void Prepare()
-{
-    CurrentPart() = MakeBenchPart(kEntities, kLevels);
-}
+void Prepare() { CurrentPart() = MakeBenchPart(kEntities, kLevels); }
 
 void BM_ClearSelection(benchmark::State& state)
 {

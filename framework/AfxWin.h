@@ -79,23 +79,22 @@ struct FRAMEWORK_API CRuntimeClass {
 
 #define RUNTIME_CLASS(class_name) (class_name::GetThisClass())
 
-#define DECLARE_DYNAMIC(class_name)                      \
-public:                                                  \
-    static CRuntimeClass class##class_name;              \
-    static CRuntimeClass* GetThisClass();                \
-    CRuntimeClass* GetRuntimeClass() const override;     \
-                                                         \
-private:                                                 \
-    static CRuntimeClass* _GetBaseClass();               \
-                                                         \
+#define DECLARE_DYNAMIC(class_name)                  \
+public:                                              \
+    static CRuntimeClass class##class_name;          \
+    static CRuntimeClass* GetThisClass();            \
+    CRuntimeClass* GetRuntimeClass() const override; \
+                                                     \
+private:                                             \
+    static CRuntimeClass* _GetBaseClass();           \
+                                                     \
 public:
 
-#define IMPLEMENT_DYNAMIC(class_name, base_class_name)                                      \
-    CRuntimeClass* class_name::_GetBaseClass() { return RUNTIME_CLASS(base_class_name); }   \
-    CRuntimeClass class_name::class##class_name = {                                         \
-        #class_name, static_cast<int>(sizeof(class_name)), 0xFFFF, nullptr,                 \
-        &class_name::_GetBaseClass};                                                        \
-    CRuntimeClass* class_name::GetThisClass() { return &class_name::class##class_name; }    \
+#define IMPLEMENT_DYNAMIC(class_name, base_class_name)                                                                 \
+    CRuntimeClass* class_name::_GetBaseClass() { return RUNTIME_CLASS(base_class_name); }                              \
+    CRuntimeClass class_name::class##class_name = {#class_name, static_cast<int>(sizeof(class_name)), 0xFFFF, nullptr, \
+                                                   &class_name::_GetBaseClass};                                        \
+    CRuntimeClass* class_name::GetThisClass() { return &class_name::class##class_name; }                               \
     CRuntimeClass* class_name::GetRuntimeClass() const { return &class_name::class##class_name; }
 
 class FRAMEWORK_API CObject {
@@ -120,8 +119,7 @@ public:
     CPoint() : POINT{0, 0} {}
     CPoint(int x0, int y0) : POINT{x0, y0} {}
     CPoint(POINT pt) : POINT(pt) {}
-    explicit CPoint(LPARAM lParam)
-        : POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))} {}
+    explicit CPoint(LPARAM lParam) : POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))} {}
 };
 
 class CRect : public RECT {
@@ -168,52 +166,68 @@ struct AFX_MSGMAP {
     const AFX_MSGMAP_ENTRY* lpEntries;
 };
 
-#define DECLARE_MESSAGE_MAP()                              \
-protected:                                                 \
-    static const AFX_MSGMAP* GetThisMessageMap();          \
+#define DECLARE_MESSAGE_MAP()                     \
+protected:                                        \
+    static const AFX_MSGMAP* GetThisMessageMap(); \
     const AFX_MSGMAP* GetMessageMap() const override;
 
-#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                       \
+#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                        \
     const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); } \
-    const AFX_MSGMAP* theClass::GetThisMessageMap()                                  \
-    {                                                                                \
-        using ThisClass [[maybe_unused]] = theClass;                                 \
-        using TheBaseClass = baseClass;                                              \
+    const AFX_MSGMAP* theClass::GetThisMessageMap()                                   \
+    {                                                                                 \
+        using ThisClass [[maybe_unused]] = theClass;                                  \
+        using TheBaseClass = baseClass;                                               \
         static const AFX_MSGMAP_ENTRY _messageEntries[] = {
 
-#define END_MESSAGE_MAP()                                                            \
-            {0, 0, 0, 0, nullptr}};                                                  \
-        static const AFX_MSGMAP messageMap = {&TheBaseClass::GetThisMessageMap, &_messageEntries[0]}; \
-        return &messageMap;                                                          \
+#define END_MESSAGE_MAP()                                                                         \
+    {                                                                                             \
+        0, 0, 0, 0, nullptr                                                                       \
+    }                                                                                             \
+    }                                                                                             \
+    ;                                                                                             \
+    static const AFX_MSGMAP messageMap = {&TheBaseClass::GetThisMessageMap, &_messageEntries[0]}; \
+    return &messageMap;                                                                           \
     }
 
 // The thunk is compiled in the module of the class whose map it belongs to,
 // so what a handler throws is caught and reported there: no exception crosses
 // into KorvoFramework.dll (each module has its own C++ runtime). The message
 // counts as handled.
-#define AFX_MSG_THUNK(body) \
-    [](CCmdTarget * _target, [[maybe_unused]] const AFX_MSGARGS& _args) noexcept -> BOOL { \
-        try {                                                                          \
-            ThisClass* _this = static_cast<ThisClass*>(_target);                       \
-            body                                                                       \
-        } catch (...) {                                                                \
-            AfxReportCurrentException();                                               \
-            return TRUE;                                                               \
-        }                                                                              \
+#define AFX_MSG_THUNK(body)                                                               \
+    [](CCmdTarget* _target, [[maybe_unused]] const AFX_MSGARGS& _args) noexcept -> BOOL { \
+        try {                                                                             \
+            ThisClass* _this = static_cast<ThisClass*>(_target);                          \
+            body                                                                          \
+        } catch (...) {                                                                   \
+            AfxReportCurrentException();                                                  \
+            return TRUE;                                                                  \
+        }                                                                                 \
     }
 
-#define ON_COMMAND(id, memberFxn) \
-    {WM_COMMAND, CN_COMMAND, static_cast<UINT>(id), static_cast<UINT>(id), \
-     AFX_MSG_THUNK((_this->*(memberFxn))(); return TRUE;)},
-#define ON_COMMAND_RANGE(id, idLast, memberFxn) \
-    {WM_COMMAND, CN_COMMAND, static_cast<UINT>(id), static_cast<UINT>(idLast), \
-     AFX_MSG_THUNK((_this->*(memberFxn))(_args.nID); return TRUE;)},
-#define ON_CONTROL(wNotifyCode, id, memberFxn) \
-    {WM_COMMAND, static_cast<UINT>(wNotifyCode), static_cast<UINT>(id), static_cast<UINT>(id), \
-     AFX_MSG_THUNK((_this->*(memberFxn))(); return TRUE;)},
-#define ON_CONTROL_RANGE(wNotifyCode, id, idLast, memberFxn) \
-    {WM_COMMAND, static_cast<UINT>(wNotifyCode), static_cast<UINT>(id), static_cast<UINT>(idLast), \
-     AFX_MSG_THUNK((_this->*(memberFxn))(_args.nID); return TRUE;)},
+#define ON_COMMAND(id, memberFxn)                                             \
+    {                                                                         \
+        WM_COMMAND, CN_COMMAND, static_cast<UINT>(id), static_cast<UINT>(id), \
+            AFX_MSG_THUNK((_this->*(memberFxn))(); return TRUE;)              \
+    }                                                                         \
+    ,
+#define ON_COMMAND_RANGE(id, idLast, memberFxn)                                   \
+    {                                                                             \
+        WM_COMMAND, CN_COMMAND, static_cast<UINT>(id), static_cast<UINT>(idLast), \
+            AFX_MSG_THUNK((_this->*(memberFxn))(_args.nID); return TRUE;)         \
+    }                                                                             \
+    ,
+#define ON_CONTROL(wNotifyCode, id, memberFxn)                                                    \
+    {                                                                                             \
+        WM_COMMAND, static_cast<UINT>(wNotifyCode), static_cast<UINT>(id), static_cast<UINT>(id), \
+            AFX_MSG_THUNK((_this->*(memberFxn))(); return TRUE;)                                  \
+    }                                                                                             \
+    ,
+#define ON_CONTROL_RANGE(wNotifyCode, id, idLast, memberFxn)                                          \
+    {                                                                                                 \
+        WM_COMMAND, static_cast<UINT>(wNotifyCode), static_cast<UINT>(id), static_cast<UINT>(idLast), \
+            AFX_MSG_THUNK((_this->*(memberFxn))(_args.nID); return TRUE;)                             \
+    }                                                                                                 \
+    ,
 #define ON_BN_CLICKED(id, memberFxn) ON_CONTROL(BN_CLICKED, id, memberFxn)
 #define ON_BN_DOUBLECLICKED(id, memberFxn) ON_CONTROL(BN_DOUBLECLICKED, id, memberFxn)
 #define ON_LBN_SELCHANGE(id, memberFxn) ON_CONTROL(LBN_SELCHANGE, id, memberFxn)
@@ -222,44 +236,81 @@ protected:                                                 \
 #define ON_EN_SETFOCUS(id, memberFxn) ON_CONTROL(EN_SETFOCUS, id, memberFxn)
 #define ON_EN_CHANGE(id, memberFxn) ON_CONTROL(EN_CHANGE, id, memberFxn)
 
-#define ON_NOTIFY(wNotifyCode, id, memberFxn) \
-    {WM_NOTIFY, static_cast<UINT>(wNotifyCode), static_cast<UINT>(id), static_cast<UINT>(id), \
-     AFX_MSG_THUNK((_this->*(memberFxn))(reinterpret_cast<NMHDR*>(_args.lParam), _args.pResult); return TRUE;)},
-#define ON_NOTIFY_RANGE(wNotifyCode, id, idLast, memberFxn) \
-    {WM_NOTIFY, static_cast<UINT>(wNotifyCode), static_cast<UINT>(id), static_cast<UINT>(idLast), \
-     AFX_MSG_THUNK((_this->*(memberFxn))(_args.nID, reinterpret_cast<NMHDR*>(_args.lParam), _args.pResult); return TRUE;)},
-#define ON_NOTIFY_EX(wNotifyCode, id, memberFxn) \
-    {WM_NOTIFY, static_cast<UINT>(wNotifyCode), static_cast<UINT>(id), static_cast<UINT>(id), \
-     AFX_MSG_THUNK(return (_this->*(memberFxn))(_args.nID, reinterpret_cast<NMHDR*>(_args.lParam), _args.pResult);)},
-#define ON_NOTIFY_EX_RANGE(wNotifyCode, id, idLast, memberFxn) \
-    {WM_NOTIFY, static_cast<UINT>(wNotifyCode), static_cast<UINT>(id), static_cast<UINT>(idLast), \
-     AFX_MSG_THUNK(return (_this->*(memberFxn))(_args.nID, reinterpret_cast<NMHDR*>(_args.lParam), _args.pResult);)},
+#define ON_NOTIFY(wNotifyCode, id, memberFxn)                                                                         \
+    {                                                                                                                 \
+        WM_NOTIFY, static_cast<UINT>(wNotifyCode), static_cast<UINT>(id), static_cast<UINT>(id),                      \
+            AFX_MSG_THUNK((_this->*(memberFxn))(reinterpret_cast<NMHDR*>(_args.lParam), _args.pResult); return TRUE;) \
+    }                                                                                                                 \
+    ,
+#define ON_NOTIFY_RANGE(wNotifyCode, id, idLast, memberFxn)                                                        \
+    {                                                                                                              \
+        WM_NOTIFY, static_cast<UINT>(wNotifyCode), static_cast<UINT>(id), static_cast<UINT>(idLast),               \
+            AFX_MSG_THUNK((_this->*(memberFxn))(_args.nID, reinterpret_cast<NMHDR*>(_args.lParam), _args.pResult); \
+                          return TRUE;)                                                                            \
+    }                                                                                                              \
+    ,
+#define ON_NOTIFY_EX(wNotifyCode, id, memberFxn)                                                                 \
+    {                                                                                                            \
+        WM_NOTIFY, static_cast<UINT>(wNotifyCode), static_cast<UINT>(id), static_cast<UINT>(id),                 \
+            AFX_MSG_THUNK(                                                                                       \
+                return (_this->*(memberFxn))(_args.nID, reinterpret_cast<NMHDR*>(_args.lParam), _args.pResult);) \
+    }                                                                                                            \
+    ,
+#define ON_NOTIFY_EX_RANGE(wNotifyCode, id, idLast, memberFxn)                                                   \
+    {                                                                                                            \
+        WM_NOTIFY, static_cast<UINT>(wNotifyCode), static_cast<UINT>(id), static_cast<UINT>(idLast),             \
+            AFX_MSG_THUNK(                                                                                       \
+                return (_this->*(memberFxn))(_args.nID, reinterpret_cast<NMHDR*>(_args.lParam), _args.pResult);) \
+    }                                                                                                            \
+    ,
 
-#define ON_MESSAGE(message, memberFxn) \
-    {static_cast<UINT>(message), 0, 0, 0, \
-     AFX_MSG_THUNK(*_args.pResult = (_this->*(memberFxn))(_args.wParam, _args.lParam); return TRUE;)},
+#define ON_MESSAGE(message, memberFxn)                                                                      \
+    {                                                                                                       \
+        static_cast<UINT>(message), 0, 0, 0,                                                                \
+            AFX_MSG_THUNK(*_args.pResult = (_this->*(memberFxn))(_args.wParam, _args.lParam); return TRUE;) \
+    }                                                                                                       \
+    ,
 
-#define ON_WM_DESTROY() \
-    {WM_DESTROY, 0, 0, 0, AFX_MSG_THUNK(_this->OnDestroy(); return TRUE;)},
-#define ON_WM_PAINT() \
-    {WM_PAINT, 0, 0, 0, AFX_MSG_THUNK(_this->OnPaint(); return TRUE;)},
-#define ON_WM_CTLCOLOR() \
-    {WM_CTLCOLOR, 0, 0, 0, AFX_MSG_THUNK(                                                       \
-        CDC::Borrowed _dc(reinterpret_cast<HDC>(_args.wParam));                                 \
-        *_args.pResult = reinterpret_cast<LRESULT>(_this->OnCtlColor(                          \
-            &_dc.dc, CWnd::FromHandle(reinterpret_cast<HWND>(_args.lParam)), _args.nCode));     \
-        return TRUE;)},
-#define ON_WM_CONTEXTMENU() \
-    {WM_CONTEXTMENU, 0, 0, 0, AFX_MSG_THUNK(                                                    \
-        _this->OnContextMenu(CWnd::FromHandle(reinterpret_cast<HWND>(_args.wParam)), CPoint(_args.lParam)); \
-        return TRUE;)},
-#define ON_WM_TIMER() \
-    {WM_TIMER, 0, 0, 0, AFX_MSG_THUNK(_this->OnTimer(static_cast<UINT_PTR>(_args.wParam)); return TRUE;)},
-#define ON_WM_SIZE() \
-    {WM_SIZE, 0, 0, 0, AFX_MSG_THUNK(                                                           \
-        _this->OnSize(static_cast<UINT>(_args.wParam), static_cast<short>(LOWORD(_args.lParam)), \
-                      static_cast<short>(HIWORD(_args.lParam)));                                \
-        return TRUE;)},
+#define ON_WM_DESTROY()                                                      \
+    {                                                                        \
+        WM_DESTROY, 0, 0, 0, AFX_MSG_THUNK(_this->OnDestroy(); return TRUE;) \
+    }                                                                        \
+    ,
+#define ON_WM_PAINT()                                                    \
+    {                                                                    \
+        WM_PAINT, 0, 0, 0, AFX_MSG_THUNK(_this->OnPaint(); return TRUE;) \
+    }                                                                    \
+    ,
+#define ON_WM_CTLCOLOR()                                                                                      \
+    {                                                                                                         \
+        WM_CTLCOLOR, 0, 0, 0,                                                                                 \
+            AFX_MSG_THUNK(CDC::Borrowed _dc(reinterpret_cast<HDC>(_args.wParam));                             \
+                          *_args.pResult = reinterpret_cast<LRESULT>(_this->OnCtlColor(                       \
+                              &_dc.dc, CWnd::FromHandle(reinterpret_cast<HWND>(_args.lParam)), _args.nCode)); \
+                          return TRUE;)                                                                       \
+    }                                                                                                         \
+    ,
+#define ON_WM_CONTEXTMENU()                                                                                         \
+    {                                                                                                               \
+        WM_CONTEXTMENU, 0, 0, 0,                                                                                    \
+            AFX_MSG_THUNK(                                                                                          \
+                _this->OnContextMenu(CWnd::FromHandle(reinterpret_cast<HWND>(_args.wParam)), CPoint(_args.lParam)); \
+                return TRUE;)                                                                                       \
+    }                                                                                                               \
+    ,
+#define ON_WM_TIMER()                                                                                       \
+    {                                                                                                       \
+        WM_TIMER, 0, 0, 0, AFX_MSG_THUNK(_this->OnTimer(static_cast<UINT_PTR>(_args.wParam)); return TRUE;) \
+    }                                                                                                       \
+    ,
+#define ON_WM_SIZE()                                                                                               \
+    {                                                                                                              \
+        WM_SIZE, 0, 0, 0,                                                                                          \
+            AFX_MSG_THUNK(_this->OnSize(static_cast<UINT>(_args.wParam), static_cast<short>(LOWORD(_args.lParam)), \
+                                        static_cast<short>(HIWORD(_args.lParam)));                                 \
+                          return TRUE;)                                                                            \
+    }                                                                                                              \
+    ,
 
 class FRAMEWORK_API CCmdTarget : public CObject {
     DECLARE_DYNAMIC(CCmdTarget)
@@ -377,8 +428,8 @@ public:
     BOOL SubclassDlgItem(UINT nID, CWnd* pParent);
     HWND UnsubclassWindow();
 
-    BOOL CreateEx(DWORD dwExStyle, LPCWSTR lpszClassName, LPCWSTR lpszWindowName, DWORD dwStyle,
-                  const RECT& rect, CWnd* pParentWnd, UINT nID);
+    BOOL CreateEx(DWORD dwExStyle, LPCWSTR lpszClassName, LPCWSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
+                  CWnd* pParentWnd, UINT nID);
     virtual BOOL DestroyWindow();
 
     // Window attributes and the usual calls, on m_hWnd.
@@ -387,7 +438,10 @@ public:
     CWnd* GetParent() const;
     void SetWindowText(LPCWSTR lpszString) { ::SetWindowTextW(m_hWnd, lpszString); }
     void GetWindowText(CString& rString) const;
-    int GetWindowText(LPWSTR lpszStringBuf, int nMaxCount) const { return ::GetWindowTextW(m_hWnd, lpszStringBuf, nMaxCount); }
+    int GetWindowText(LPWSTR lpszStringBuf, int nMaxCount) const
+    {
+        return ::GetWindowTextW(m_hWnd, lpszStringBuf, nMaxCount);
+    }
     CString GetWindowText() const;
     int GetWindowTextLength() const { return ::GetWindowTextLengthW(m_hWnd); }
     BOOL EnableWindow(BOOL bEnable = TRUE) { return ::EnableWindow(m_hWnd, bEnable); }
@@ -634,25 +688,34 @@ public:
 class FRAMEWORK_API CListBox : public CWnd {
     DECLARE_DYNAMIC(CListBox)
 public:
-    int AddString(LPCWSTR lpszItem) { return static_cast<int>(SendMessage(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(lpszItem))); }
+    int AddString(LPCWSTR lpszItem)
+    {
+        return static_cast<int>(SendMessage(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(lpszItem)));
+    }
     int InsertString(int nIndex, LPCWSTR lpszItem)
     {
-        return static_cast<int>(SendMessage(LB_INSERTSTRING, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(lpszItem)));
+        return static_cast<int>(
+            SendMessage(LB_INSERTSTRING, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(lpszItem)));
     }
     int DeleteString(UINT nIndex) { return static_cast<int>(SendMessage(LB_DELETESTRING, nIndex)); }
     void ResetContent() { SendMessage(LB_RESETCONTENT); }
     int GetCount() const { return static_cast<int>(SendMessage(LB_GETCOUNT)); }
     int GetCurSel() const { return static_cast<int>(SendMessage(LB_GETCURSEL)); }
     int SetCurSel(int nSelect) { return static_cast<int>(SendMessage(LB_SETCURSEL, static_cast<WPARAM>(nSelect))); }
-    int GetTextLen(int nIndex) const { return static_cast<int>(SendMessage(LB_GETTEXTLEN, static_cast<WPARAM>(nIndex))); }
+    int GetTextLen(int nIndex) const
+    {
+        return static_cast<int>(SendMessage(LB_GETTEXTLEN, static_cast<WPARAM>(nIndex)));
+    }
     int GetText(int nIndex, CString& rString) const;
     int FindString(int nStartAfter, LPCWSTR lpszItem) const
     {
-        return static_cast<int>(SendMessage(LB_FINDSTRING, static_cast<WPARAM>(nStartAfter), reinterpret_cast<LPARAM>(lpszItem)));
+        return static_cast<int>(
+            SendMessage(LB_FINDSTRING, static_cast<WPARAM>(nStartAfter), reinterpret_cast<LPARAM>(lpszItem)));
     }
     int FindStringExact(int nIndexStart, LPCWSTR lpszFind) const
     {
-        return static_cast<int>(SendMessage(LB_FINDSTRINGEXACT, static_cast<WPARAM>(nIndexStart), reinterpret_cast<LPARAM>(lpszFind)));
+        return static_cast<int>(
+            SendMessage(LB_FINDSTRINGEXACT, static_cast<WPARAM>(nIndexStart), reinterpret_cast<LPARAM>(lpszFind)));
     }
     DECLARE_MESSAGE_MAP()
 };
@@ -661,7 +724,8 @@ public:
 class FRAMEWORK_API CListCtrl : public CWnd {
     DECLARE_DYNAMIC(CListCtrl)
 public:
-    int InsertColumn(int nCol, LPCWSTR lpszColumnHeading, int nFormat = LVCFMT_LEFT, int nWidth = -1, int nSubItem = -1);
+    int InsertColumn(int nCol, LPCWSTR lpszColumnHeading, int nFormat = LVCFMT_LEFT, int nWidth = -1,
+                     int nSubItem = -1);
     int InsertItem(int nItem, LPCWSTR lpszItem);
     BOOL SetItemText(int nItem, int nSubItem, LPCWSTR lpszText);
     CString GetItemText(int nItem, int nSubItem) const;

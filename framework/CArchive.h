@@ -44,8 +44,7 @@ public:
     void EnsureRemaining(std::uint64_t count, std::uint64_t itemSize = 1) const;
 
     template <typename T>
-        requires std::is_arithmetic_v<T> && (!std::is_same_v<T, bool>)
-    CArchive& operator<<(T value)
+    requires std::is_arithmetic_v<T> &&(!std::is_same_v<T, bool>)CArchive& operator<<(T value)
     {
         CheckStoring();
         if (m_end - m_cur >= sizeof(T)) {
@@ -59,8 +58,7 @@ public:
     }
 
     template <typename T>
-        requires std::is_arithmetic_v<T> && (!std::is_same_v<T, bool>)
-    CArchive& operator>>(T& value)
+    requires std::is_arithmetic_v<T> &&(!std::is_same_v<T, bool>)CArchive& operator>>(T& value)
     {
         CheckLoading();
         if (m_end - m_cur >= sizeof(T)) {
@@ -68,7 +66,7 @@ public:
             m_cur += sizeof(T);
             m_position += sizeof(T);
         } else {
-            T complete;  // a value cut off by the end of the data leaves the target alone
+            T complete; // a value cut off by the end of the data leaves the target alone
             ReadExact(&complete, sizeof(T));
             value = complete;
         }
@@ -85,11 +83,13 @@ public:
 
     void CheckLoading() const
     {
-        if (!m_loading) [[unlikely]] ThrowWrongDirection();
+        if (!m_loading) [[unlikely]]
+            ThrowWrongDirection();
     }
     void CheckStoring() const
     {
-        if (m_loading) [[unlikely]] ThrowWrongDirection();
+        if (m_loading) [[unlikely]]
+            ThrowWrongDirection();
     }
 
 private:
@@ -102,10 +102,10 @@ private:
     bool m_loading;
     bool m_closed = false;
     std::vector<std::uint8_t> m_buffer;
-    std::size_t m_cur = 0;  // next byte in the buffer
-    std::size_t m_end = 0;  // loading: end of the data in the buffer; storing: buffer size
+    std::size_t m_cur = 0; // next byte in the buffer
+    std::size_t m_end = 0; // loading: end of the data in the buffer; storing: buffer size
     std::uint64_t m_position = 0;
-    std::uint64_t m_limit = 0;  // loading: bytes the file held after the archive's start
+    std::uint64_t m_limit = 0; // loading: bytes the file held after the archive's start
 };
 
 // The archive string form: a wide tag FF FE FF, then the length in UTF-16 code

@@ -13,8 +13,11 @@ int CFileException::OsErrorToException(long osError)
 {
     switch (osError) {
     case ENOENT: return CFileException::fileNotFound;
-    case ENOTDIR: case ENAMETOOLONG: return CFileException::badPath;
-    case EACCES: case EPERM: case EISDIR: return CFileException::accessDenied;
+    case ENOTDIR:
+    case ENAMETOOLONG: return CFileException::badPath;
+    case EACCES:
+    case EPERM:
+    case EISDIR: return CFileException::accessDenied;
     case EWOULDBLOCK: return CFileException::sharingViolation;
     case ENOSPC: return CFileException::diskFull;
     default: return CFileException::genericException;
@@ -65,10 +68,7 @@ void CFile::Close()
     }
 }
 
-bool CFile::IsOpen() const
-{
-    return m_fd >= 0;
-}
+bool CFile::IsOpen() const { return m_fd >= 0; }
 
 unsigned CFile::Read(void* buffer, unsigned count)
 {

@@ -8,11 +8,13 @@ int CFileException::OsErrorToException(long osError)
 {
     switch (static_cast<DWORD>(osError)) {
     case ERROR_FILE_NOT_FOUND: return CFileException::fileNotFound;
-    case ERROR_PATH_NOT_FOUND: case ERROR_INVALID_NAME: return CFileException::badPath;
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME: return CFileException::badPath;
     case ERROR_ACCESS_DENIED: return CFileException::accessDenied;
     case ERROR_SHARING_VIOLATION: return CFileException::sharingViolation;
     case ERROR_LOCK_VIOLATION: return CFileException::lockViolation;
-    case ERROR_DISK_FULL: case ERROR_HANDLE_DISK_FULL: return CFileException::diskFull;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: return CFileException::diskFull;
     default: return CFileException::genericException;
     }
 }
@@ -59,10 +61,7 @@ void CFile::Close()
     }
 }
 
-bool CFile::IsOpen() const
-{
-    return m_handle != nullptr;
-}
+bool CFile::IsOpen() const { return m_handle != nullptr; }
 
 unsigned CFile::Read(void* buffer, unsigned count)
 {

@@ -29,7 +29,7 @@ void CMemFile::Write(const void* buffer, unsigned count)
 std::uint64_t CMemFile::Seek(std::int64_t offset, unsigned from)
 {
     std::int64_t base = from == current ? static_cast<std::int64_t>(m_position)
-                      : from == end     ? static_cast<std::int64_t>(m_bytes.size())
+        : from == end                   ? static_cast<std::int64_t>(m_bytes.size())
                                         : 0;
     if (base + offset < 0) throw CFileException(CFileException::badSeek, 0, CString());
     m_position = static_cast<std::size_t>(base + offset);

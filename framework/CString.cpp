@@ -7,15 +7,13 @@
 
 PXSTR CString::GetBuffer(int minLength)
 {
-    if (minLength > GetLength())
-        m_text.resize(static_cast<size_t>(minLength));
+    if (minLength > GetLength()) m_text.resize(static_cast<size_t>(minLength));
     return m_text.data();
 }
 
 void CString::ReleaseBuffer(int newLength)
 {
-    if (newLength < 0)
-        newLength = static_cast<int>(std::char_traits<XCHAR>::length(m_text.c_str()));
+    if (newLength < 0) newLength = static_cast<int>(std::char_traits<XCHAR>::length(m_text.c_str()));
     m_text.resize(static_cast<size_t>(newLength));
 }
 
@@ -37,16 +35,14 @@ int CString::ReverseFind(XCHAR ch) const
     return at == StringType::npos ? -1 : static_cast<int>(at);
 }
 
-CString CString::Left(int count) const
-{
-    return CString(m_text.substr(0, static_cast<size_t>(std::max(count, 0))));
-}
+CString CString::Left(int count) const { return CString(m_text.substr(0, static_cast<size_t>(std::max(count, 0)))); }
 
 CString CString::Mid(int first, int count) const
 {
     if (first < 0) first = 0;
     if (static_cast<size_t>(first) >= m_text.size()) return CString();
-    return CString(m_text.substr(static_cast<size_t>(first), count < 0 ? StringType::npos : static_cast<size_t>(count)));
+    return CString(
+        m_text.substr(static_cast<size_t>(first), count < 0 ? StringType::npos : static_cast<size_t>(count)));
 }
 
 CString CString::Right(int count) const
@@ -59,12 +55,21 @@ CString CString::Right(int count) const
 bool IsWideSpace(XCHAR ch)
 {
     switch (static_cast<unsigned>(ch)) {
-    case 0x09: case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x20:
-    case 0x85: case 0xA0: case 0x1680: case 0x2028: case 0x2029:
-    case 0x202F: case 0x205F: case 0x3000:
-        return true;
-    default:
-        return ch >= 0x2000 && ch <= 0x200A;
+    case 0x09:
+    case 0x0A:
+    case 0x0B:
+    case 0x0C:
+    case 0x0D:
+    case 0x20:
+    case 0x85:
+    case 0xA0:
+    case 0x1680:
+    case 0x2028:
+    case 0x2029:
+    case 0x202F:
+    case 0x205F:
+    case 0x3000: return true;
+    default: return ch >= 0x2000 && ch <= 0x200A;
     }
 }
 
@@ -87,8 +92,7 @@ CString& CString::TrimRight()
 void CString::Format(PCXSTR format, ...)
 {
     std::string narrowFormat;
-    for (PCXSTR p = format; *p; ++p)
-        narrowFormat += static_cast<char>(*p);
+    for (PCXSTR p = format; *p; ++p) narrowFormat += static_cast<char>(*p);
 
     va_list args;
     va_start(args, format);

@@ -42,9 +42,21 @@ public:
     void ReleaseBuffer(int newLength = -1);
     void Preallocate(int length) { m_text.reserve(static_cast<size_t>(length)); }
 
-    CString& operator+=(const CString& other) { m_text += other.m_text; return *this; }
-    CString& operator+=(PCXSTR other) { m_text += other; return *this; }
-    CString& operator+=(XCHAR ch) { m_text += ch; return *this; }
+    CString& operator+=(const CString& other)
+    {
+        m_text += other.m_text;
+        return *this;
+    }
+    CString& operator+=(PCXSTR other)
+    {
+        m_text += other;
+        return *this;
+    }
+    CString& operator+=(XCHAR ch)
+    {
+        m_text += ch;
+        return *this;
+    }
     friend CString operator+(CString left, const CString& right) { return left += right; }
     friend CString operator+(CString left, PCXSTR right) { return left += right; }
     friend CString operator+(PCXSTR left, const CString& right) { return CString(left) += right; }
@@ -53,8 +65,8 @@ public:
     friend bool operator==(const CString& left, const CString& right)
     {
         // Lengths first: names in a list often share a long prefix.
-        return left.m_text.size() == right.m_text.size()
-            && std::memcmp(left.m_text.data(), right.m_text.data(), left.m_text.size() * sizeof(XCHAR)) == 0;
+        return left.m_text.size() == right.m_text.size() &&
+            std::memcmp(left.m_text.data(), right.m_text.data(), left.m_text.size() * sizeof(XCHAR)) == 0;
     }
     friend std::strong_ordering operator<=>(const CString&, const CString&) = default;
     friend bool operator==(const CString& left, PCXSTR right) { return left.m_text == right; }

@@ -11,12 +11,9 @@ std::string ArchiveMessage(int cause, std::uint64_t offset)
     switch (cause) {
     case CArchiveException::endOfFile:
         return "the data ends inside the value that starts at byte " + std::to_string(offset);
-    case CArchiveException::readOnly:
-        return "tried to write through an archive that is loading";
-    case CArchiveException::writeOnly:
-        return "tried to read through an archive that is storing";
-    default:
-        return "archive error " + std::to_string(cause);
+    case CArchiveException::readOnly: return "tried to write through an archive that is loading";
+    case CArchiveException::writeOnly: return "tried to read through an archive that is storing";
+    default: return "archive error " + std::to_string(cause);
     }
 }
 
@@ -51,7 +48,8 @@ CArchiveException::CArchiveException(int cause, CString fileName, std::uint64_t 
 }
 
 CFileException::CFileException(int cause, long osError, CString fileName)
-    : CException(FileMessage(cause, osError, fileName)), m_cause(cause), m_lOsError(osError), m_strFileName(std::move(fileName))
+    : CException(FileMessage(cause, osError, fileName)), m_cause(cause), m_lOsError(osError),
+      m_strFileName(std::move(fileName))
 {
 }
 
@@ -67,7 +65,9 @@ CString DescribeFileCause(int cause, long osError)
     case CFileException::tooManyOpenFiles: return WIDE("too many files are open");
     case CFileException::badSeek: return WIDE("a position in it could not be reached");
     case CFileException::endOfFile: return WIDE("it ends too early");
-    default: return FromUtf8("reading or writing it failed (system error " + std::to_string(static_cast<unsigned long>(osError)) + ")");
+    default:
+        return FromUtf8("reading or writing it failed (system error " +
+                        std::to_string(static_cast<unsigned long>(osError)) + ")");
     }
 }
 
@@ -76,15 +76,15 @@ CString AfxDescribeException(const std::exception& e)
     if (auto* archive = dynamic_cast<const CArchiveException*>(&e)) {
         CString file = TheFile(archive->m_strFileName);
         if (archive->m_cause == CArchiveException::endOfFile)
-            return file + WIDE(" is damaged or incomplete: its data ends at byte ")
-                + FromUtf8(std::to_string(archive->m_offset)) + WIDE(".");
+            return file + WIDE(" is damaged or incomplete: its data ends at byte ") +
+                FromUtf8(std::to_string(archive->m_offset)) + WIDE(".");
         return file + WIDE(" could not be read or written: ") + FromUtf8(e.what()) + WIDE(".");
     }
     if (auto* file = dynamic_cast<const CFileException*>(&e)) {
-        CString which = file->m_strFileName.IsEmpty() ? CString(WIDE("a file"))
-                                                      : CString(WIDE("the file ")) + file->m_strFileName;
-        return CString(WIDE("Korvo could not use ")) + which + WIDE(": ")
-            + DescribeFileCause(file->m_cause, file->m_lOsError) + WIDE(".");
+        CString which =
+            file->m_strFileName.IsEmpty() ? CString(WIDE("a file")) : CString(WIDE("the file ")) + file->m_strFileName;
+        return CString(WIDE("Korvo could not use ")) + which + WIDE(": ") +
+            DescribeFileCause(file->m_cause, file->m_lOsError) + WIDE(".");
     }
     if (dynamic_cast<const CMemoryException*>(&e) || dynamic_cast<const std::bad_alloc*>(&e))
         return WIDE("Korvo ran out of memory.");

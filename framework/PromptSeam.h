@@ -71,8 +71,7 @@ FRAMEWORK_API PromptAnswer AfxShowRealPrompt(const PromptRequest& request);
 inline std::vector<PromptRecord> AfxGetPromptRecords()
 {
     std::vector<PromptRecord> records;
-    for (PromptRecord record; AfxGetPromptRecord(records.size(), record);)
-        records.push_back(record);
+    for (PromptRecord record; AfxGetPromptRecord(records.size(), record);) records.push_back(record);
     return records;
 }
 

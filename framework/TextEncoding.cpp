@@ -2,10 +2,7 @@
 
 namespace {
 
-bool IsSurrogate(char32_t unit)
-{
-    return unit >= 0xD800 && unit <= 0xDFFF;
-}
+bool IsSurrogate(char32_t unit) { return unit >= 0xD800 && unit <= 0xDFFF; }
 
 // What a lone surrogate becomes in Encode.
 enum class LoneSurrogate { replace, keep, escapedByte };
@@ -104,32 +101,14 @@ std::optional<char32_t> DecodeUtf8(std::string_view text, std::size_t& i, bool a
     return cp;
 }
 
-std::string ToUtf8(const CString& text)
-{
-    return Encode(text, LoneSurrogate::replace);
-}
+std::string ToUtf8(const CString& text) { return Encode(text, LoneSurrogate::replace); }
 
-CString FromUtf8(std::string_view text)
-{
-    return Decode(text, false);
-}
+CString FromUtf8(std::string_view text) { return Decode(text, false); }
 
-std::string ToWtf8(const CString& text)
-{
-    return Encode(text, LoneSurrogate::keep);
-}
+std::string ToWtf8(const CString& text) { return Encode(text, LoneSurrogate::keep); }
 
-CString FromWtf8(std::string_view text)
-{
-    return Decode(text, true);
-}
+CString FromWtf8(std::string_view text) { return Decode(text, true); }
 
-std::string ToNativePath(const CString& path)
-{
-    return Encode(path, LoneSurrogate::escapedByte);
-}
+std::string ToNativePath(const CString& path) { return Encode(path, LoneSurrogate::escapedByte); }
 
-CString FromNativePath(std::string_view path)
-{
-    return Decode(path, false, InvalidByte::escape);
-}
+CString FromNativePath(std::string_view path) { return Decode(path, false, InvalidByte::escape); }

@@ -47,7 +47,7 @@ extern HOST_API short gradient_direction;
 // The grid of the graphics window.
 struct GridSettings {
     bool display = false; // the grid is shown
-    bool snap = false; // kept, not used by the simulated host
+    bool snap = false;    // kept, not used by the simulated host
     double spacing = 1.0; // view units between grid points (thinned when dense)
 };
 extern HOST_API GridSettings sel_grid;

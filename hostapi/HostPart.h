@@ -31,8 +31,8 @@ extern HOST_API DB_LIST_ENT* db_start;
 // position, *iterator the position after it, *ok true. Not found: *iterator
 // null, *ok false, *entity unchanged. A null *iterator finds nothing.
 // Failure: as not found.
-HOST_API void get_ent(DB_LIST_ENT** iterator, DB_LIST_ENT** previous, ent* entity, std::uint32_t selBits,
-                      long kindMask, bool* ok);
+HOST_API void get_ent(DB_LIST_ENT** iterator, DB_LIST_ENT** previous, ent* entity, std::uint32_t selBits, long kindMask,
+                      bool* ok);
 
 // Lets the user choose entities in the graphics window (a scenario answers
 // the prompt "select-geometry"). presel 0: the selection (bit 4) starts
@@ -42,8 +42,8 @@ HOST_API void get_ent(DB_LIST_ENT** iterator, DB_LIST_ENT** previous, ent* entit
 // null. multiple false: only the first chosen entity counts. Returns 0 and
 // *ok true when the choice was made (even an empty one); 1 and *ok false when
 // cancelled, and then nothing changes. Failure: as cancelled.
-HOST_API int select_ents(const XCHAR* prompt, long kindMask, bool* ok, int presel, sel_mask_type* selMask,
-                         ent* first, bool multiple);
+HOST_API int select_ents(const XCHAR* prompt, long kindMask, bool* ok, int presel, sel_mask_type* selMask, ent* first,
+                         bool multiple);
 
 // Lets the user pick a point (prompt "pick-point"): *point in world
 // coordinates, *how 1 (picked), *ok true; cancelled: *ok false, *point and

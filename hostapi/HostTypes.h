@@ -102,14 +102,14 @@ struct line_3d {
 
 // An entity as get_ent hands it out (a copy; changing it changes nothing).
 struct ent {
-    std::uint32_t id = 0; // kind: P_ID, L_ID or A_ID
-    std::uint32_t ent_idn = 0; // the entity's number, unique in the part
+    std::uint32_t id = 0;       // kind: P_ID, L_ID or A_ID
+    std::uint32_t ent_idn = 0;  // the entity's number, unique in the part
     std::uint32_t position = 0; // its place in database order, from 0
     int level = 0;
     std::uint8_t color = 0; // colour index
-    std::uint32_t sel = 0; // the 32 selection bits
+    std::uint32_t sel = 0;  // the 32 selection bits
     union {
-        p_3d pt; // P_ID
+        p_3d pt;    // P_ID
         line_3d ln; // L_ID
         arc_3d arc; // A_ID
     } u{};
@@ -146,8 +146,8 @@ private:
 // levels a masked selection call (set_clr_sel_bits_all_sm) takes in.
 struct sel_mask_type {
     std::uint32_t entityMask = 0xFFFFFFFF; // kinds taken in
-    bool useLevels = false; // the level restriction
-    LevelMask levelMask; // the levels, when useLevels is on
+    bool useLevels = false;                // the level restriction
+    LevelMask levelMask;                   // the levels, when useLevels is on
 
     // All kinds, no level restriction, no levels.
     void Clear()
@@ -160,10 +160,10 @@ struct sel_mask_type {
 
 // Plane types of MastercamPlanes.
 enum PlaneType : int {
-    PLANE_GVIEW = 0, // the graphics view: what the graphics window shows
+    PLANE_GVIEW = 0,  // the graphics view: what the graphics window shows
     PLANE_TPLANE = 1, // the tool plane
     PLANE_CPLANE = 2, // the construction plane
-    PLANE_WCS = 3, // the work coordinate system
+    PLANE_WCS = 3,    // the work coordinate system
 };
 constexpr int PLANE_TYPE_COUNT = 4;
 

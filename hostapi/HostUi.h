@@ -13,8 +13,7 @@ HOST_API int message_box(const wchar_t* text, const wchar_t* caption, CWnd* owne
 // when the box is closed otherwise). defaultButton picks the button that Enter
 // presses: 1 Yes, 2 No, 3 Cancel (anything else: Yes). Through the prompt seam.
 // Failure: -1, nothing shown.
-HOST_API short message_box_yes_no_cancel(const wchar_t* text, const wchar_t* caption, short defaultButton,
-                                         CWnd* owner);
+HOST_API short message_box_yes_no_cancel(const wchar_t* text, const wchar_t* caption, short defaultButton, CWnd* owner);
 
 // Suspends a dialog while the host runs an interactive operation: the dialog is
 // disabled, and hidden as well when hide is nonzero. reason (6 from the

@@ -53,10 +53,7 @@ bool Fixture::RenameComponent(const CString& oldName, const CString& newName)
     return true;
 }
 
-void Fixture::ClearComponents()
-{
-    components.clear();
-}
+void Fixture::ClearComponents() { components.clear(); }
 
 CString Fixture::NewComponentName() const
 {

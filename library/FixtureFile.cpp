@@ -42,7 +42,7 @@ void Fixture::Serialize(CArchive& ar)
     }
 
     ClearComponents();
-    std::int32_t version = 0;  // any value is read the same way
+    std::int32_t version = 0; // any value is read the same way
     std::uint8_t locked = 0;
     std::uint64_t count = 0;
     ar >> version >> name >> partName >> reserved >> zOffset >> locked;

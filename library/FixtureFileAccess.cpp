@@ -109,7 +109,7 @@ FileWriteResult WriteFixtureFile(const CString& path, const Fixture& fixture)
 {
     CMemFile memory;
     {
-        Fixture stored = fixture;  // Serialize also loads, so it takes the record by reference
+        Fixture stored = fixture; // Serialize also loads, so it takes the record by reference
         CArchive archive(&memory, CArchive::store, kArchiveBuffer);
         stored.Serialize(archive);
         archive.Close();

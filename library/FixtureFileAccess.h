@@ -11,9 +11,9 @@
 struct FixtureReadResult {
     enum class Error {
         none,
-        cannotOpen,   // the file cannot be opened or read (missing, a folder, in use, ...)
-        damaged,      // its data ends before the record does
-        outOfMemory,  // it states a length too large to hold
+        cannotOpen,  // the file cannot be opened or read (missing, a folder, in use, ...)
+        damaged,     // its data ends before the record does
+        outOfMemory, // it states a length too large to hold
     };
 
     Error error = Error::none;
@@ -26,10 +26,10 @@ struct FixtureReadResult {
     std::optional<Fixture> partlyRead;
     // The first int32 of a file read whole; any value is read like 1.
     std::int32_t formatVersion = 0;
-    long osError = 0;              // cannotOpen: the system's error code
-    bool isFolder = false;         // cannotOpen: the path names a folder
-    std::uint64_t dataEnd = 0;     // damaged: the byte where the value cut off begins
-    std::uint64_t fileSize = 0;    // damaged, outOfMemory: the file's length in bytes
+    long osError = 0;           // cannotOpen: the system's error code
+    bool isFolder = false;      // cannotOpen: the path names a folder
+    std::uint64_t dataEnd = 0;  // damaged: the byte where the value cut off begins
+    std::uint64_t fileSize = 0; // damaged, outOfMemory: the file's length in bytes
 
     explicit operator bool() const { return error == Error::none; }
     // Why, as the end of a sentence about the file: "its data ends at byte 161".

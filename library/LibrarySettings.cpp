@@ -7,17 +7,15 @@ namespace {
 
 constexpr int kPathBufferLength = MAX_PATH;
 
-CString SettingsFileIn(const CString& commonDocuments)
-{
-    return commonDocuments + L"\\Korvo\\fixtures.ini";
-}
+CString SettingsFileIn(const CString& commonDocuments) { return commonDocuments + L"\\Korvo\\fixtures.ini"; }
 
 CString ReadDirectory(PCXSTR section)
 {
     CString commonDocuments = GetCommonDocumentsFolder();
     CString defaultDirectory = commonDocuments + L"\\Korvo\\fixtures";
     wchar_t buffer[kPathBufferLength] = {};
-    GetPrivateProfileStringW(section, L"dir", defaultDirectory, buffer, kPathBufferLength, SettingsFileIn(commonDocuments));
+    GetPrivateProfileStringW(section, L"dir", defaultDirectory, buffer, kPathBufferLength,
+                             SettingsFileIn(commonDocuments));
     return CString(buffer);
 }
 
@@ -32,35 +30,17 @@ CString GetCommonDocumentsFolder()
     return CString(buffer);
 }
 
-CString GetSettingsFilePath()
-{
-    return SettingsFileIn(GetCommonDocumentsFolder());
-}
+CString GetSettingsFilePath() { return SettingsFileIn(GetCommonDocumentsFolder()); }
 
-CString GetSetupDirectory()
-{
-    return ReadDirectory(L"setup directory");
-}
+CString GetSetupDirectory() { return ReadDirectory(L"setup directory"); }
 
-CString GetPartsDirectory()
-{
-    return ReadDirectory(L"parts directory");
-}
+CString GetPartsDirectory() { return ReadDirectory(L"parts directory"); }
 
-CString GetFixtureFilePath(const CString& fixtureName)
-{
-    return GetSetupDirectory() + L"\\" + fixtureName + L".smk";
-}
+CString GetFixtureFilePath(const CString& fixtureName) { return GetSetupDirectory() + L"\\" + fixtureName + L".smk"; }
 
-CString GetThumbnailPath(const CString& fixtureName)
-{
-    return GetSetupDirectory() + L"\\" + fixtureName + L".png";
-}
+CString GetThumbnailPath(const CString& fixtureName) { return GetSetupDirectory() + L"\\" + fixtureName + L".png"; }
 
-CString GetFixtureSearchPattern()
-{
-    return GetSetupDirectory() + L"\\*.smk";
-}
+CString GetFixtureSearchPattern() { return GetSetupDirectory() + L"\\*.smk"; }
 
 CString GetPartFilePath(const CString& partName, const CString& partFileSuffix)
 {

@@ -11,16 +11,16 @@ struct FileWriteResult {
     // What went wrong; the old file is untouched after each of them.
     enum class Failure {
         none,
-        targetIsFolder,   // the path names a folder
-        createTemporary,  // no new file could be made in the target's folder
-        writeTemporary,   // writing, flushing or closing the new file failed
-        replace,          // the new file could not take the old one's place
+        targetIsFolder,  // the path names a folder
+        createTemporary, // no new file could be made in the target's folder
+        writeTemporary,  // writing, flushing or closing the new file failed
+        replace,         // the new file could not take the old one's place
     };
 
     Failure failure = Failure::none;
-    long osError = 0;  // the system's error code of the failed step (errno, GetLastError)
-    CString path;      // the file that was to be written
-    CString fileKind = WIDE("file");  // how the message names it
+    long osError = 0;                // the system's error code of the failed step (errno, GetLastError)
+    CString path;                    // the file that was to be written
+    CString fileKind = WIDE("file"); // how the message names it
 
     explicit operator bool() const { return failure == Failure::none; }
     // Why, as the end of a sentence about the file: "another program is using it".

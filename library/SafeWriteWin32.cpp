@@ -69,8 +69,10 @@ FileWriteResult WriteFileSafely(const CString& path, std::span<const std::uint8_
     // below would fail as well, but only as access denied.)
     HANDLE existing = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (existing != INVALID_HANDLE_VALUE) CloseHandle(existing);
-    else if (GetLastError() == ERROR_SHARING_VIOLATION) return fail(FileWriteResult::Failure::replace, GetLastError());
+    if (existing != INVALID_HANDLE_VALUE)
+        CloseHandle(existing);
+    else if (GetLastError() == ERROR_SHARING_VIOLATION)
+        return fail(FileWriteResult::Failure::replace, GetLastError());
 
     // Nobody else may open the new file while it is being written.
     const std::string pid = std::to_string(GetCurrentProcessId());

@@ -51,13 +51,9 @@ BOOL PluginDllMain(HINSTANCE instance, DWORD reason, const PluginTraits& traits)
     try {
         if (traits.rawExtensionEntry && !RawExtensionEntry(instance, reason)) return FALSE;
         switch (reason) {
-        case DLL_PROCESS_ATTACH:
-            return PluginProcessAttach(instance, traits);
-        case DLL_PROCESS_DETACH:
-            PluginProcessDetach();
-            return TRUE;
-        default:
-            return TRUE;
+        case DLL_PROCESS_ATTACH: return PluginProcessAttach(instance, traits);
+        case DLL_PROCESS_DETACH: PluginProcessDetach(); return TRUE;
+        default: return TRUE;
         }
     } catch (...) {
         // Nothing the framework calls here throws; should it, the loader

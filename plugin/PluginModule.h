@@ -24,8 +24,8 @@ constexpr int kHostVersionCount = 100;
 constexpr int AcceptHostVersion(int version)
 {
     return static_cast<unsigned>(version - kHostVersionFirst) < static_cast<unsigned>(kHostVersionCount)
-               ? version
-               : kHostVersionFirst;
+        ? version
+        : kHostVersionFirst;
 }
 
 // What m_main always returns to the host (0x80000000 as the int's bits).

@@ -14,13 +14,13 @@
 #include "rigdrop/res/RigdropIds.h"
 
 BEGIN_MESSAGE_MAP(ModelessDialog, MCDialog)
-    // WM_DESTROY goes to the host's UI dialog (the using-declaration in the
-    // class makes OnDestroy name UIDialog::OnDestroy).
-    ON_WM_DESTROY()
-    ON_LBN_SELCHANGE(IDC_FIXTURE_LIST, &ModelessDialog::OnSelectFixture)
-    ON_EN_KILLFOCUS(IDC_ZOFFSET, &ModelessDialog::OnStoreValues)
-    ON_BN_CLICKED(IDC_APPLY, &ModelessDialog::OnApply)
-    ON_BN_CLICKED(IDC_START_DYNAMIC_XFORM, &ModelessDialog::OnStoreValues)
+// WM_DESTROY goes to the host's UI dialog (the using-declaration in the
+// class makes OnDestroy name UIDialog::OnDestroy).
+ON_WM_DESTROY()
+ON_LBN_SELCHANGE(IDC_FIXTURE_LIST, &ModelessDialog::OnSelectFixture)
+ON_EN_KILLFOCUS(IDC_ZOFFSET, &ModelessDialog::OnStoreValues)
+ON_BN_CLICKED(IDC_APPLY, &ModelessDialog::OnApply)
+ON_BN_CLICKED(IDC_START_DYNAMIC_XFORM, &ModelessDialog::OnStoreValues)
 END_MESSAGE_MAP()
 
 ModelessDialog::ModelessDialog()

@@ -89,7 +89,7 @@ bool ModelessDialog::PlaceFixture()
     const CString partName = m_fixture.GetPartName();
     if (!IsPlainPartName(partName)) {
         const CString text = CString(L"The fixture ") + m_fixture.GetName() + L" names the part file \"" + partName +
-                             L"\", which is not a plain file name in the parts folder. Nothing was placed.";
+            L"\", which is not a plain file name in the parts folder. Nothing was placed.";
         message_box(text, L"Korvo Error", this);
         return false;
     }

@@ -7,8 +7,8 @@
 IMPLEMENT_DYNAMIC(CBitmapCheckBox, CButton)
 
 BEGIN_MESSAGE_MAP(CBitmapCheckBox, CButton)
-    ON_WM_PAINT()
-    ON_MESSAGE(BM_SETCHECK, &CBitmapCheckBox::OnSetCheck)
+ON_WM_PAINT()
+ON_MESSAGE(BM_SETCHECK, &CBitmapCheckBox::OnSetCheck)
 END_MESSAGE_MAP()
 
 CBitmapCheckBox::~CBitmapCheckBox()

@@ -19,7 +19,10 @@ CString ModelessDialog::CurrentComponentName() const
     return mark == -1 ? CString() : m_componentList.GetItemText(mark, 0);
 }
 
-void ModelessDialog::SelectRow(int row) { m_componentList.SetItemState(row, LVIS_SELECTED, LVIS_SELECTED | LVIS_FOCUSED); }
+void ModelessDialog::SelectRow(int row)
+{
+    m_componentList.SetItemState(row, LVIS_SELECTED, LVIS_SELECTED | LVIS_FOCUSED);
+}
 
 void ModelessDialog::StoreControlsInComponent(Component& record)
 {
@@ -73,8 +76,10 @@ void ModelessDialog::OnRemoveComponent()
     m_originY = 0.0;
 
     const int next = m_componentList.GetSelectionMark();
-    if (next == -1) EnableComponentControls(false);
-    else SelectRow(next);
+    if (next == -1)
+        EnableComponentControls(false);
+    else
+        SelectRow(next);
     m_saved = false;
 }
 

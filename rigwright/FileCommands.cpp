@@ -124,7 +124,8 @@ void ModelessDialog::OnOpenFixture()
     // fixture leaves the dialog's fixture, list, values and flags as they were.
     FixtureReadResult read = ReadFixtureFile(path);
     if (!read) {
-        const CString message = read.error == FixtureReadResult::Error::cannotOpen ? CString(kOpenFileError) : read.Message();
+        const CString message =
+            read.error == FixtureReadResult::Error::cannotOpen ? CString(kOpenFileError) : read.Message();
         message_box(message, kErrorCaption, nullptr);
         return;
     }
@@ -148,7 +149,8 @@ void ModelessDialog::ShowFixture(Fixture fixture)
     // Without redrawing, the list view does not work out its scroll bar after
     // every one of a thousand rows (seconds under Wine instead of milliseconds).
     m_componentList.SendMessage(WM_SETREDRAW, FALSE, 0);
-    for (const Component& component : m_fixture) m_componentList.InsertItem(m_componentList.GetItemCount(), component.name);
+    for (const Component& component : m_fixture)
+        m_componentList.InsertItem(m_componentList.GetItemCount(), component.name);
     m_componentList.SendMessage(WM_SETREDRAW, TRUE, 0);
     m_componentList.Invalidate();
     GrTemp_RemoveAll();

@@ -17,7 +17,10 @@ constexpr short kSelectedBit = 4;
 constexpr double kAxesSize = 0.06;
 
 // Clears the selection colour from every entity of the part.
-inline void ClearSelection() { set_clr_sel_bits_all(0, kSelectedBit, kSelectedBit, 129, kSelectionBitsMask, true, false); }
+inline void ClearSelection()
+{
+    set_clr_sel_bits_all(0, kSelectedBit, kSelectedBit, 129, kSelectionBitsMask, true, false);
+}
 
 // Suspends (disables and hides) the dialog while the host prompts, and
 // resumes it however the prompt ends.

@@ -30,9 +30,9 @@ const LibraryFolder kPartsFolder{L"parts directory", L"Ordner für die Geometrie
 
 void ReportUnwritableSettings(const CString& settingsFile)
 {
-    const CString text = CString(L"The library folder could not be saved: the settings file ") + settingsFile
-                       + L" cannot be written (its folder may be missing, or the file read-only or in use). "
-                         L"The folder shown is the one still in use.";
+    const CString text = CString(L"The library folder could not be saved: the settings file ") + settingsFile +
+        L" cannot be written (its folder may be missing, or the file read-only or in use). "
+        L"The folder shown is the one still in use.";
     message_box(text, L"Korvo Error", nullptr);
 }
 
@@ -76,8 +76,8 @@ void SetFolderPicture(CDialog& dialog, int buttonId)
 } // namespace
 
 BEGIN_MESSAGE_MAP(CFGDialog, MCDialog)
-    ON_BN_CLICKED(IDC_CHOOSE_SETUP_DIRECTORY, &CFGDialog::OnChooseSetupDirectory)
-    ON_BN_CLICKED(IDC_CHOOSE_PARTS_DIRECTORY, &CFGDialog::OnChoosePartsDirectory)
+ON_BN_CLICKED(IDC_CHOOSE_SETUP_DIRECTORY, &CFGDialog::OnChooseSetupDirectory)
+ON_BN_CLICKED(IDC_CHOOSE_PARTS_DIRECTORY, &CFGDialog::OnChoosePartsDirectory)
 END_MESSAGE_MAP()
 
 CFGDialog::CFGDialog() : MCDialog(IDD_SETTINGS_DIALOG, nullptr, -1, false, 1, true) {}

@@ -111,9 +111,9 @@ bool DrawClientAreaOver(HWND window, HDC target, POINT targetOrigin)
     HDC own = CreateCompatibleDC(target);
     HBITMAP pixels = own ? CreateCompatibleBitmap(target, client.right, client.bottom) : nullptr;
     HGDIOBJ old = pixels ? SelectObject(own, pixels) : nullptr;
-    bool drawn = old && PrintWindow(window, own, PW_CLIENTONLY | PW_RENDERFULLCONTENT)
-              && BitBlt(target, clientOrigin.x - targetOrigin.x, clientOrigin.y - targetOrigin.y, client.right,
-                        client.bottom, own, 0, 0, SRCCOPY);
+    bool drawn = old && PrintWindow(window, own, PW_CLIENTONLY | PW_RENDERFULLCONTENT) &&
+        BitBlt(target, clientOrigin.x - targetOrigin.x, clientOrigin.y - targetOrigin.y, client.right, client.bottom,
+               own, 0, 0, SRCCOPY);
     if (old) SelectObject(own, old);
     if (pixels) DeleteObject(pixels);
     if (own) DeleteDC(own);
@@ -154,14 +154,14 @@ HBITMAP CaptureWindowBitmap(HWND window, int dx, int dy)
     auto* header = reinterpret_cast<BITMAPINFO*>(&info);
     void* bits = nullptr;
     HBITMAP section = area.width > 0 && area.height > 0
-                        ? CreateDIBSection(screen, header, DIB_RGB_COLORS, &bits, nullptr, 0)
-                        : nullptr;
+        ? CreateDIBSection(screen, header, DIB_RGB_COLORS, &bits, nullptr, 0)
+        : nullptr;
     HGDIOBJ old = section ? SelectObject(memory, section) : nullptr;
 
     HBITMAP result = nullptr;
     const POINT origin{frame.left + area.dx, frame.top + area.dy};
-    if (old && BitBlt(memory, 0, 0, area.width, area.height, screen, origin.x, origin.y, SRCCOPY)
-        && DrawClientAreaOver(window, memory, origin)) {
+    if (old && BitBlt(memory, 0, 0, area.width, area.height, screen, origin.x, origin.y, SRCCOPY) &&
+        DrawClientAreaOver(window, memory, origin)) {
         GdiFlush();
         if (colourCount > 0)
             colourCount = static_cast<int>(GetDIBColorTable(memory, 0, static_cast<UINT>(colourCount), info.colours));

@@ -55,7 +55,7 @@ public:
     {
         std::vector<std::uint8_t> rows;
         for (int y = 0; y < kHeight; ++y) {
-            rows.push_back(0);  // filter: none
+            rows.push_back(0); // filter: none
             for (int x = 0; x < kWidth; ++x) {
                 const Rgb& p = m_pixels[y * kWidth + x];
                 rows.insert(rows.end(), {p.r, p.g, p.b});
@@ -93,7 +93,7 @@ bool WritePng(const std::string& path, const Image& image)
     std::vector<std::uint8_t> header;
     PutBigEndian(header, kWidth);
     PutBigEndian(header, kHeight);
-    header.insert(header.end(), {8, 2, 0, 0, 0});  // 8 bits, RGB, deflate, adaptive filters, no interlace
+    header.insert(header.end(), {8, 2, 0, 0, 0}); // 8 bits, RGB, deflate, adaptive filters, no interlace
     PutChunk(png, "IHDR", header);
 
     std::vector<std::uint8_t> rows = image.Rows();
@@ -113,21 +113,21 @@ bool WritePng(const std::string& path, const Image& image)
 Image Vice()
 {
     Image image;
-    image.Block(8, 48, 88, 62, kSteel);   // base
-    image.Block(14, 20, 28, 48, kJaw);    // fixed jaw
-    image.Block(58, 26, 72, 48, kJaw);    // moving jaw
-    image.Block(72, 34, 92, 40, kSteel);  // spindle
+    image.Block(8, 48, 88, 62, kSteel);  // base
+    image.Block(14, 20, 28, 48, kJaw);   // fixed jaw
+    image.Block(58, 26, 72, 48, kJaw);   // moving jaw
+    image.Block(72, 34, 92, 40, kSteel); // spindle
     return image;
 }
 
 Image StrapClamp()
 {
     Image image;
-    image.Block(10, 58, 86, 64, kSteel);  // table
-    image.Block(12, 24, 84, 32, kJaw);    // strap
-    image.Block(40, 14, 46, 58, kSteel);  // stud
-    image.Block(36, 18, 50, 24, kEdge);   // nut
-    image.Block(66, 32, 80, 58, kSteel);  // heel block
+    image.Block(10, 58, 86, 64, kSteel); // table
+    image.Block(12, 24, 84, 32, kJaw);   // strap
+    image.Block(40, 14, 46, 58, kSteel); // stud
+    image.Block(36, 18, 50, 24, kEdge);  // nut
+    image.Block(66, 32, 80, 58, kSteel); // heel block
     return image;
 }
 
@@ -137,7 +137,7 @@ Image SubPlate()
     image.Block(6, 12, 90, 60, kSteel);
     for (int row = 0; row < 3; ++row)
         for (int column = 0; column < 5; ++column) image.Disc(18 + column * 15, 22 + row * 14, 3, kEdge);
-    image.Disc(12, 54, 2, kJaw);  // dowel pins
+    image.Disc(12, 54, 2, kJaw); // dowel pins
     image.Disc(84, 18, 2, kJaw);
     return image;
 }
@@ -152,9 +152,9 @@ int main(int argc, char** argv)
     }
     const std::string samples = argv[1];
     bool ok = WritePng(samples + "/library/Vice 150.png", Vice()) &&
-              WritePng(samples + "/library/Strap clamp M12.png", StrapClamp()) &&
-              WritePng(samples + "/library/Sub plate 400x300.png", SubPlate()) &&
-              WritePng(samples + "/damaged/Cut vice.png", Vice());
+        WritePng(samples + "/library/Strap clamp M12.png", StrapClamp()) &&
+        WritePng(samples + "/library/Sub plate 400x300.png", SubPlate()) &&
+        WritePng(samples + "/damaged/Cut vice.png", Vice());
     if (!ok) std::fprintf(stderr, "make-thumbnails: cannot write the images\n");
     return ok ? 0 : 1;
 }

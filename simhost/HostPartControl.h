@@ -35,9 +35,9 @@ HOST_API std::size_t HostGetPartName(wchar_t* buffer, std::size_t size);
 // How much the current part holds.
 struct HostPartCounts {
     std::size_t entities = 0;
-    std::size_t levels = 0; // levels the part knows (HostGetLevel)
-    std::size_t undoSteps = 0; // undo steps that can be taken back
-    std::size_t commands = 0; // commands started with run_FT_command (HostGetCommand)
+    std::size_t levels = 0;     // levels the part knows (HostGetLevel)
+    std::size_t undoSteps = 0;  // undo steps that can be taken back
+    std::size_t commands = 0;   // commands started with run_FT_command (HostGetCommand)
     bool inTransaction = false; // an undo transaction is open
 };
 // Failure: false, counts untouched.

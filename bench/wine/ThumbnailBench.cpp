@@ -77,8 +77,8 @@ void Print(const char* what, const Figures& f, const char* goal = "")
 int main(int argc, char** argv)
 {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    HWND host = CreateWindowExW(0, L"STATIC", L"host", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 840, 640,
-                                nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    HWND host = CreateWindowExW(0, L"STATIC", L"host", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 840, 640, nullptr,
+                                nullptr, GetModuleHandleW(nullptr), nullptr);
     HWND graphics = simhost::CreateGraphicsWindow(host, 20, 20, simhost::kGraphicsWidth, simhost::kGraphicsHeight);
     if (!host || !graphics) {
         std::fprintf(stderr, "no graphics window\n");
@@ -97,10 +97,12 @@ int main(int argc, char** argv)
     std::printf("Thumbnail capture, %zu entities, 800 x 600 graphics window, %d runs (ms of wall time)\n", kEntities,
                 runs);
     std::printf("%-64s %8s %8s\n", "", "median", "fastest");
-    Print("CaptureThumbnail: the whole capture, PNG written", Time(runs, [&] {
-              CString path(png.c_str());
-              written = CaptureThumbnail(path) && written;
-          }),
+    Print("CaptureThumbnail: the whole capture, PNG written",
+          Time(runs,
+               [&] {
+                   CString path(png.c_str());
+                   written = CaptureThumbnail(path) && written;
+               }),
           "(goal: under 1000)");
     Print("  fit()", Time(runs, [] { fit(); }));
     Print("  MakeBoundingBoxRectangular of the visible part", Time(runs, [] {

@@ -63,8 +63,7 @@ INT_PTR CALLBACK AfxDlgProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPara
         }
         // From now on the window's messages come through AfxWndProc; this
         // one arrived before, so it is handed over here.
-        if (attached && message == WM_INITDIALOG)
-            return afx_internal::CallWndProc(pDlg, hWnd, message, wParam, lParam);
+        if (attached && message == WM_INITDIALOG) return afx_internal::CallWndProc(pDlg, hWnd, message, wParam, lParam);
     }
     return FALSE; // the dialog manager's default
 }
@@ -94,8 +93,8 @@ BOOL AfxPreTranslateDialogMessage(MSG* pMsg)
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
 
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
-    ON_COMMAND(IDOK, &CDialog::OnOK)
-    ON_COMMAND(IDCANCEL, &CDialog::OnCancel)
+ON_COMMAND(IDOK, &CDialog::OnOK)
+ON_COMMAND(IDCANCEL, &CDialog::OnCancel)
 END_MESSAGE_MAP()
 
 CDialog::CDialog() = default;
@@ -180,8 +179,9 @@ INT_PTR CDialog::DoModal()
             }
         }
     }
-    if (m_hWnd) ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
-                               SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
+    if (m_hWnd)
+        ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
+                       SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
     if (guard.reenable) {
         ::EnableWindow(hOwner, TRUE);
         guard.reenable = false;

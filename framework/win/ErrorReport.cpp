@@ -14,10 +14,7 @@ AfxErrorReporter& Reporter()
 
 } // namespace
 
-AfxErrorReporter AfxSetErrorReporter(AfxErrorReporter reporter)
-{
-    return std::exchange(Reporter(), reporter);
-}
+AfxErrorReporter AfxSetErrorReporter(AfxErrorReporter reporter) { return std::exchange(Reporter(), reporter); }
 
 void AfxReportError(LPCWSTR text) noexcept
 {

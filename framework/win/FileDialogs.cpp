@@ -53,8 +53,8 @@ CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCWSTR lpszDefExt, LPCWSTR lpszF
 INT_PTR CFileDialog::DoModal()
 {
     PromptRequest request;
-    request.kind = m_bPickFolders ? PromptKind::ChooseFolder
-                                  : (m_bOpenFileDialog ? PromptKind::OpenFile : PromptKind::SaveFile);
+    request.kind =
+        m_bPickFolders ? PromptKind::ChooseFolder : (m_bOpenFileDialog ? PromptKind::OpenFile : PromptKind::SaveFile);
     request.caption = m_ofn.lpstrTitle;
     request.initialFolder = m_ofn.lpstrInitialDir;
     request.fileName = m_ofn.lpstrFile;

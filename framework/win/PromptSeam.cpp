@@ -84,10 +84,7 @@ PromptAnswer ShowFolderDialog(const PromptRequest& request)
 
 } // namespace
 
-PromptAnswerer AfxSetPromptAnswerer(PromptAnswerer answerer)
-{
-    return std::exchange(Answerer(), answerer);
-}
+PromptAnswerer AfxSetPromptAnswerer(PromptAnswerer answerer) { return std::exchange(Answerer(), answerer); }
 
 PromptAnswer AfxShowRealPrompt(const PromptRequest& request)
 {

@@ -132,8 +132,10 @@ CWnd::~CWnd()
         // The object goes before its window: the window must not call back
         // into a dead object.
         HWND hWnd = m_hWnd;
-        if (m_pfnSuper) UnsubclassWindow();
-        else Detach();
+        if (m_pfnSuper)
+            UnsubclassWindow();
+        else
+            Detach();
         if (::IsWindow(hWnd) && !(::GetWindowLongPtrW(hWnd, GWL_STYLE) & WS_CHILD)) ::DestroyWindow(hWnd);
     }
 }
@@ -178,8 +180,8 @@ HWND CWnd::Detach()
 BOOL CWnd::SubclassWindow(HWND hWnd)
 {
     if (!::IsWindow(hWnd) || !Attach(hWnd)) return FALSE;
-    m_pfnSuper = reinterpret_cast<WNDPROC>(
-        ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AfxWndProc)));
+    m_pfnSuper =
+        reinterpret_cast<WNDPROC>(::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AfxWndProc)));
     if (m_pfnSuper == &AfxWndProc) // ours already, let go of by another object: keep its procedure
         m_pfnSuper = reinterpret_cast<WNDPROC>(::GetPropW(hWnd, kSuperProperty));
     // Kept with the window too, so that a window whose object let go of it
@@ -346,8 +348,8 @@ BOOL CWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
     if (!header) return FALSE;
     UINT nID = static_cast<UINT>(header->idFrom);
     // Tool tips that name their tool by window report the control's id.
-    if ((header->code == TTN_NEEDTEXTW || header->code == TTN_NEEDTEXTA)
-        && (reinterpret_cast<NMTTDISPINFOW*>(header)->uFlags & TTF_IDISHWND))
+    if ((header->code == TTN_NEEDTEXTW || header->code == TTN_NEEDTEXTA) &&
+        (reinterpret_cast<NMTTDISPINFOW*>(header)->uFlags & TTF_IDISHWND))
         nID = static_cast<UINT>(::GetDlgCtrlID(reinterpret_cast<HWND>(header->idFrom)));
     (void)wParam;
     AFX_MSGARGS args{WM_NOTIFY, wParam, lParam, nID, header->code, pResult};
@@ -390,8 +392,7 @@ LRESULT FailedResult(UINT message)
 void FinishNcDestroy(CWnd* pWnd, HWND hWnd)
 {
     if (pWnd->m_hWnd != hWnd) return;
-    if (pWnd->m_pfnSuper
-        && ::GetWindowLongPtrW(hWnd, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&AfxWndProc))
+    if (pWnd->m_pfnSuper && ::GetWindowLongPtrW(hWnd, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&AfxWndProc))
         ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(pWnd->m_pfnSuper));
     ::RemovePropW(hWnd, kSuperProperty);
     pWnd->m_pfnSuper = nullptr;
@@ -504,20 +505,14 @@ void CDC::FillSolidRect(LPCRECT lpRect, COLORREF color)
     ::SetBkColor(m_hDC, old);
 }
 
-BOOL CDC::TextOut(int x, int y, const CString& text)
-{
-    return ::TextOutW(m_hDC, x, y, text, text.GetLength());
-}
+BOOL CDC::TextOut(int x, int y, const CString& text) { return ::TextOutW(m_hDC, x, y, text, text.GetLength()); }
 
 BOOL CDC::BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, DWORD dwRop)
 {
     return ::BitBlt(m_hDC, x, y, nWidth, nHeight, afx_internal::HdcOf(pSrcDC), xSrc, ySrc, dwRop);
 }
 
-CPaintDC::CPaintDC(CWnd* pWnd) : m_hWnd(afx_internal::HwndOf(pWnd))
-{
-    Attach(::BeginPaint(m_hWnd, &m_ps));
-}
+CPaintDC::CPaintDC(CWnd* pWnd) : m_hWnd(afx_internal::HwndOf(pWnd)) { Attach(::BeginPaint(m_hWnd, &m_ps)); }
 
 CPaintDC::~CPaintDC()
 {
@@ -525,15 +520,9 @@ CPaintDC::~CPaintDC()
     Detach();
 }
 
-CClientDC::CClientDC(CWnd* pWnd) : m_hWnd(afx_internal::HwndOf(pWnd))
-{
-    Attach(::GetDC(m_hWnd));
-}
+CClientDC::CClientDC(CWnd* pWnd) : m_hWnd(afx_internal::HwndOf(pWnd)) { Attach(::GetDC(m_hWnd)); }
 
-CClientDC::~CClientDC()
-{
-    ::ReleaseDC(m_hWnd, Detach());
-}
+CClientDC::~CClientDC() { ::ReleaseDC(m_hWnd, Detach()); }
 
 // --- menus ------------------------------------------------------------------------------
 

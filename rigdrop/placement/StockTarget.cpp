@@ -45,10 +45,22 @@ StockPoint BlockTarget(const StockCopy& stock, const Component& component, short
     case 3: r.x -= hx; break;
     case 4: r.y -= hy; break;
     case 5: r.z -= stock.sz; break;
-    case 6: r.y += hy; r.z -= stock.sz; break;
-    case 7: r.x -= hx; r.z -= stock.sz; break;
-    case 8: r.x += hx; r.z -= stock.sz; break;
-    case 9: r.y -= hy; r.z -= stock.sz; break;
+    case 6:
+        r.y += hy;
+        r.z -= stock.sz;
+        break;
+    case 7:
+        r.x -= hx;
+        r.z -= stock.sz;
+        break;
+    case 8:
+        r.x += hx;
+        r.z -= stock.sz;
+        break;
+    case 9:
+        r.y -= hy;
+        r.z -= stock.sz;
+        break;
     default: break;
     }
     const bool bottomSide = component.placement >= 5;

@@ -17,15 +17,15 @@ struct StockPoint {
 
 // The stock values of a machine group, copied out of the group as one block.
 struct StockCopy {
-    unsigned int shape = 0;          // 0: block stock; 1: round stock
-    double sx = 0.0;                 // block: extent along X; round: diameter
-    double sy = 0.0;                 // block: extent along Y; round: height added for top-side components
-    double sz = 0.0;                 // block: extent along Z
-    double ox = 0.0;                 // the stock's reference point
+    unsigned int shape = 0; // 0: block stock; 1: round stock
+    double sx = 0.0;        // block: extent along X; round: diameter
+    double sy = 0.0;        // block: extent along Y; round: height added for top-side components
+    double sz = 0.0;        // block: extent along Z
+    double ox = 0.0;        // the stock's reference point
     double oy = 0.0;
     double oz = 0.0;
     std::uint16_t originPosition = 0; // block: which corner or centre the reference point is (0 to 8)
-    short view = 0;                  // the view in which origin and sizes are given
+    short view = 0;                   // the view in which origin and sizes are given
 };
 
 // The host's view conversions (view_to_view and view_to_world_pt).

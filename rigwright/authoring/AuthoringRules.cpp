@@ -40,7 +40,9 @@ bool EditValueChanged(double value, double previous)
 bool KeepRangeOrdered(double& min, double& max, RangeEnd edited)
 {
     if (!(min > max)) return false;
-    if (edited == RangeEnd::Min) max = min;
-    else min = max;
+    if (edited == RangeEnd::Min)
+        max = min;
+    else
+        min = max;
     return true;
 }

@@ -35,8 +35,8 @@
 #define IDR_COMPONENT_MENU 18015
 
 // Strings.
-#define IDS_FIXTURE_TYPE 18053   // first line: the title's word; whole text: the file dialogs' default extension
-#define IDS_SAVE_QUESTION 18054  // %s: the fixture name
+#define IDS_FIXTURE_TYPE 18053  // first line: the title's word; whole text: the file dialogs' default extension
+#define IDS_SAVE_QUESTION 18054 // %s: the fixture name
 #define IDS_PICK_POINT 18055
 #define IDS_SELECT_GEOMETRY 18056 // %s: the component name
 #define IDS_FILE_FILTER 18057

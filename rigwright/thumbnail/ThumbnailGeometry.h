@@ -16,9 +16,9 @@ struct ScreenPoint {
 // The zoom that makes the geometry's box, seen on the screen between the
 // corners s0 and s1, 300 pixels across at its larger extent, centred on it.
 struct ThumbnailZoom {
-    ScreenPoint centre;       // screen point to become the new screen centre
-    double viewHeight = 0.0;  // the new view height
-    bool zoomed = false;      // false: the box has no extent, the view stays as it is
+    ScreenPoint centre;      // screen point to become the new screen centre
+    double viewHeight = 0.0; // the new view height
+    bool zoomed = false;     // false: the box has no extent, the view stays as it is
 };
 
 ThumbnailZoom ZoomToBox(ScreenPoint s0, ScreenPoint s1, double currentViewHeight);

@@ -69,10 +69,7 @@ void Changed()
     HostRepaintGraphics();
 }
 
-COLORREF ToColorRef(std::uint32_t rgb)
-{
-    return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
-}
+COLORREF ToColorRef(std::uint32_t rgb) { return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
 
 COLORREF Shade(COLORREF colour, double share)
 {
@@ -105,10 +102,7 @@ void DrawBackground(HDC dc, int width, int height)
     }
 }
 
-bool IsDark(COLORREF c)
-{
-    return GetRValue(c) * 299 + GetGValue(c) * 587 + GetBValue(c) * 114 < 96000;
-}
+bool IsDark(COLORREF c) { return GetRValue(c) * 299 + GetGValue(c) * 587 + GetBValue(c) * 114 < 96000; }
 
 void DrawGrid(HDC dc, const Viewport& view)
 {
@@ -166,8 +160,7 @@ void DrawAxes(HDC dc, const Viewport& view, const matrix_33& m)
             p_3d tipWorld{a.origin.x + dir.x * length, a.origin.y + dir.y * length, a.origin.z + dir.z * length};
             const p_2d tip = view.ToScreen(graphicsView.ToView(tipWorld));
             double ax = o.x, ay = o.y, bx = tip.x, by = tip.y;
-            if (!ClipSegment(ax, ay, bx, by, -2.0, -2.0, view.ClientWidth() + 2.0, view.ClientHeight() + 2.0))
-                continue;
+            if (!ClipSegment(ax, ay, bx, by, -2.0, -2.0, view.ClientWidth() + 2.0, view.ClientHeight() + 2.0)) continue;
             HPEN pen = CreatePen(PS_SOLID, 2, ToColorRef(PaletteColour(kAxisColours[k])));
             HGDIOBJ old = SelectObject(dc, pen);
             MoveToEx(dc, static_cast<int>(std::floor(ax)), static_cast<int>(std::floor(ay)), nullptr);
@@ -182,15 +175,9 @@ void DrawAxes(HDC dc, const Viewport& view, const matrix_33& m)
 
 // --- view operations ---------------------------------------------------------------
 
-double get_wk_height()
-{
-    return View().ViewHeight();
-}
+double get_wk_height() { return View().ViewHeight(); }
 
-void get_scrn_center(p_3d& centre)
-{
-    centre = View().Centre();
-}
+void get_scrn_center(p_3d& centre) { centre = View().Centre(); }
 
 void set_parms(const p_3d& centre, double height)
 {
@@ -214,15 +201,9 @@ void fit()
     }
 }
 
-void uu_to_scrn(const p_3d& uu, p_2d& scrn)
-{
-    scrn = View().ToScreen(uu);
-}
+void uu_to_scrn(const p_3d& uu, p_2d& scrn) { scrn = View().ToScreen(uu); }
 
-void scrn_to_uu(const p_2d& scrn, p_3d& uu)
-{
-    uu = View().ToView(scrn);
-}
+void scrn_to_uu(const p_2d& scrn, p_3d& uu) { uu = View().ToView(scrn); }
 
 void gl_real_flush()
 {
@@ -276,10 +257,7 @@ void HostSetGraphicsWindow(HWND window)
     ++State().version;
 }
 
-HWND HostGraphicsWindow()
-{
-    return State().window;
-}
+HWND HostGraphicsWindow() { return State().window; }
 
 void HostRepaintGraphics()
 {
@@ -294,10 +272,7 @@ bool HostGraphicsStale()
     return s.drawnVersion != s.version || s.drawnRepaints != part.repaintCount || s.drawnPart != &part;
 }
 
-int HostTempAxesCount()
-{
-    return static_cast<int>(State().axes.size());
-}
+int HostTempAxesCount() { return static_cast<int>(State().axes.size()); }
 
 bool HostTempAxesAt(int index, p_3d* origin, double* size)
 {

@@ -8,8 +8,8 @@
 IMPLEMENT_DYNAMIC(CBCGPDialog, CDialog)
 
 BEGIN_MESSAGE_MAP(CBCGPDialog, CDialog)
-    ON_WM_DESTROY()
-    ON_WM_CTLCOLOR()
+ON_WM_DESTROY()
+ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
 CBCGPDialog::CBCGPDialog() = default;
@@ -32,8 +32,8 @@ HBRUSH CBCGPDialog::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
 IMPLEMENT_DYNAMIC(UIDialog, CBCGPDialog)
 
 BEGIN_MESSAGE_MAP(UIDialog, CBCGPDialog)
-    ON_WM_DESTROY()
-    ON_WM_CTLCOLOR()
+ON_WM_DESTROY()
+ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
 UIDialog::UIDialog() = default;
@@ -55,8 +55,8 @@ HBRUSH UIDialog::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
 IMPLEMENT_DYNAMIC(MCDialog, UIDialog)
 
 BEGIN_MESSAGE_MAP(MCDialog, UIDialog)
-    ON_WM_DESTROY()
-    ON_WM_CTLCOLOR()
+ON_WM_DESTROY()
+ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
 MCDialog::MCDialog(UINT nIDTemplate, CWnd* pParentWnd, int helpId, bool resizable, int placement, bool topMost)
@@ -95,7 +95,4 @@ void MCDialog::OnOK() { UIDialog::OnOK(); }
 void MCDialog::OnCancel() { UIDialog::OnCancel(); }
 void MCDialog::OnDestroy() { UIDialog::OnDestroy(); }
 
-HBRUSH MCDialog::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
-{
-    return UIDialog::OnCtlColor(pDC, pWnd, nCtlColor);
-}
+HBRUSH MCDialog::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) { return UIDialog::OnCtlColor(pDC, pWnd, nCtlColor); }

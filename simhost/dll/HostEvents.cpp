@@ -37,10 +37,7 @@ void RunIdleHook()
     g_inIdleHook = false;
 }
 
-bool TakeEndWait()
-{
-    return std::exchange(g_endWait, false);
-}
+bool TakeEndWait() { return std::exchange(g_endWait, false); }
 
 } // namespace
 

@@ -188,7 +188,7 @@ int OpenFile(CString& path, CWnd* owner, bool /*reserved*/)
         char error[256] = {};
         if (!HostLoadPart(answer.text.GetString(), error, sizeof error)) {
             std::wstring message = L"Cannot open the part file " + std::wstring(answer.text.GetString()) + L": " +
-                                   std::wstring(error, error + std::strlen(error));
+                std::wstring(error, error + std::strlen(error));
             message_box(message.c_str(), kCaption, owner);
             return 0;
         }

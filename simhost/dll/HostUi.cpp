@@ -64,12 +64,9 @@ short message_box_yes_no_cancel(const wchar_t* text, const wchar_t* caption, sho
         request.buttons = MB_YESNOCANCEL | MB_ICONQUESTION | defaultFlag;
         request.owner = OwnerWindow(owner);
         switch (AfxPrompt(request).button) {
-        case IDYES:
-            return 1;
-        case IDNO:
-            return 0;
-        default:
-            return -1;
+        case IDYES: return 1;
+        case IDNO: return 0;
+        default: return -1;
         }
     } catch (...) {
         return -1; // as Cancel

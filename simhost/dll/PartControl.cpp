@@ -173,10 +173,7 @@ std::size_t HostGetLevelName(std::size_t index, wchar_t* buffer, std::size_t siz
     });
 }
 
-bool HostIsLevelVisible(int level)
-{
-    return CurrentPart().IsLevelVisible(level);
-}
+bool HostIsLevelVisible(int level) { return CurrentPart().IsLevelVisible(level); }
 
 // --- machine group and commands -----------------------------------------------------
 

@@ -81,7 +81,8 @@ void CommonDocumentsRedirect::Redirect(const std::wstring& folder)
         RegSetValueExW(copy, kOwnerValue, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&owner), sizeof owner);
         for (const auto& saved : m_saved)
             if (saved.present)
-                RegSetValueExW(copy, saved.key, 0, saved.type, saved.data.data(), static_cast<DWORD>(saved.data.size()));
+                RegSetValueExW(copy, saved.key, 0, saved.type, saved.data.data(),
+                               static_cast<DWORD>(saved.data.size()));
         RegCloseKey(copy);
     }
     for (const wchar_t* keyPath : kKeys) {

@@ -33,7 +33,8 @@ void Click(ScenarioSession& session, const Command& c)
     if (!IsWindowVisible(control))
         return session.Fail("expected control " + std::to_string(id) + " to be visible for a click, but it is hidden");
     if (!IsWindowEnabled(control))
-        return session.Fail("expected control " + std::to_string(id) + " to be enabled for a click, but it is disabled");
+        return session.Fail("expected control " + std::to_string(id) +
+                            " to be enabled for a click, but it is disabled");
     session.QueueFollowingMenuChoices();
     // The button takes the focus and notifies its dialog, as under the mouse.
     SendMessageW(control, BM_CLICK, 0, 0);
@@ -95,18 +96,19 @@ void Select(ScenarioSession& session, const Command& c)
     int id = ControlId(c);
     ListKind kind = KindOfList(control);
     if (kind == ListKind::None)
-        return session.Fail("expected control " + std::to_string(id) + " to be a list box, list view or combo box, but it is a " +
-                            Narrow(ClassName(control)));
+        return session.Fail("expected control " + std::to_string(id) +
+                            " to be a list box, list view or combo box, but it is a " + Narrow(ClassName(control)));
     if (!IsWindowEnabled(control))
-        return session.Fail("expected control " + std::to_string(id) + " to be enabled for a selection, but it is disabled");
+        return session.Fail("expected control " + std::to_string(id) +
+                            " to be enabled for a selection, but it is disabled");
     auto items = ListItems(control, kind);
     int index = -1;
     if (c.args[1].quoted) {
         std::wstring wanted = Widen(c.Arg(1));
         auto it = std::find(items.begin(), items.end(), wanted);
         if (it == items.end())
-            return session.Fail("expected control " + std::to_string(id) + " to list " + Quote(wanted) + ", but it lists " +
-                                ListText(items));
+            return session.Fail("expected control " + std::to_string(id) + " to list " + Quote(wanted) +
+                                ", but it lists " + ListText(items));
         index = static_cast<int>(it - items.begin());
     } else {
         index = static_cast<int>(*scenario::ParseInteger(c.Arg(1)));
@@ -129,9 +131,10 @@ void Key(ScenarioSession& session, const Command& c)
         wchar_t ch; // 0: no WM_CHAR
     };
     static const KeyInfo keys[] = {
-        {"enter", VK_RETURN, L'\r'}, {"escape", VK_ESCAPE, 0x1b}, {"tab", VK_TAB, L'\t'}, {"shift-tab", VK_TAB, L'\t'},
-        {"space", VK_SPACE, L' '},   {"up", VK_UP, 0},            {"down", VK_DOWN, 0},  {"left", VK_LEFT, 0},
-        {"right", VK_RIGHT, 0},      {"delete", VK_DELETE, 0},
+        {"enter", VK_RETURN, L'\r'},  {"escape", VK_ESCAPE, 0x1b}, {"tab", VK_TAB, L'\t'},
+        {"shift-tab", VK_TAB, L'\t'}, {"space", VK_SPACE, L' '},   {"up", VK_UP, 0},
+        {"down", VK_DOWN, 0},         {"left", VK_LEFT, 0},        {"right", VK_RIGHT, 0},
+        {"delete", VK_DELETE, 0},
     };
     auto key = std::find_if(std::begin(keys), std::end(keys), [&](const KeyInfo& k) { return name == k.name; });
     if (key == std::end(keys)) throw ScenarioError(c.file, c.line, "unknown key " + name);
@@ -175,10 +178,7 @@ void ContextMenu(ScenarioSession& session, const Command& c)
     SendMessageW(control, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(control), MAKELPARAM(x, y));
 }
 
-void ChooseMenu(ScenarioSession& session, const Command& c)
-{
-    session.menus.Queue(ControlId(c), c.Where());
-}
+void ChooseMenu(ScenarioSession& session, const Command& c) { session.menus.Queue(ControlId(c), c.Where()); }
 
 // The list view the command names, or a failure (nullptr).
 HWND ListView(ScenarioSession& session, const Command& c)
@@ -199,7 +199,8 @@ void EditLabel(ScenarioSession& session, const Command& c)
     int index = static_cast<int>(*scenario::ParseInteger(c.Arg(1)));
     FocusControl(GetParent(list), list);
     if (!SendMessageW(list, LVM_EDITLABELW, index, 0))
-        session.Fail("expected row " + c.Arg(1) + " of control " + c.Arg(0) + " to be edited in place, but the list refused");
+        session.Fail("expected row " + c.Arg(1) + " of control " + c.Arg(0) +
+                     " to be edited in place, but the list refused");
 }
 
 // Types into the edit of a row being edited in place; `key enter` or `key
@@ -245,7 +246,8 @@ void ToolCommand(ScenarioSession& session, const Command& c)
         if (_wcsicmp(ClassName(child).c_str(), TOOLBARCLASSNAMEW) != 0) continue;
         if (SendMessageW(child, TB_COMMANDTOINDEX, id, 0) < 0) continue;
         if (!SendMessageW(child, TB_ISBUTTONENABLED, id, 0))
-            return session.Fail("expected tool bar command " + std::to_string(id) + " to be enabled, but it is disabled");
+            return session.Fail("expected tool bar command " + std::to_string(id) +
+                                " to be enabled, but it is disabled");
         from = child;
         break;
     }
@@ -269,9 +271,6 @@ const CommandEntry kCommands[] = {
 
 } // namespace
 
-std::span<const CommandEntry> DialogCommands()
-{
-    return kCommands;
-}
+std::span<const CommandEntry> DialogCommands() { return kCommands; }
 
 } // namespace simhost

@@ -8,10 +8,7 @@
 
 namespace simhost {
 
-bool IsDialogWindow(HWND window)
-{
-    return ClassName(window) == L"#32770";
-}
+bool IsDialogWindow(HWND window) { return ClassName(window) == L"#32770"; }
 
 std::vector<HWND> ShownDialogs()
 {
@@ -78,7 +75,8 @@ int SelectedIndex(HWND control, ListKind kind)
     switch (kind) {
     case ListKind::ListBox: return static_cast<int>(SendMessageW(control, LB_GETCURSEL, 0, 0));
     case ListKind::ComboBox: return static_cast<int>(SendMessageW(control, CB_GETCURSEL, 0, 0));
-    case ListKind::ListView: return static_cast<int>(SendMessageW(control, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+    case ListKind::ListView:
+        return static_cast<int>(SendMessageW(control, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
     case ListKind::None: break;
     }
     return -1;

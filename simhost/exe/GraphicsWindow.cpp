@@ -68,8 +68,8 @@ void PrintClient(HWND window, HDC dc)
     RECT client{};
     GetClientRect(window, &client);
     if (!dc || client.right <= 0 || client.bottom <= 0) return;
-    if (window == g_window && g_buffer.dc && g_buffer.width == client.right && g_buffer.height == client.bottom
-        && !HostGraphicsStale() && BitBlt(dc, 0, 0, client.right, client.bottom, g_buffer.dc, 0, 0, SRCCOPY))
+    if (window == g_window && g_buffer.dc && g_buffer.width == client.right && g_buffer.height == client.bottom &&
+        !HostGraphicsStale() && BitBlt(dc, 0, 0, client.right, client.bottom, g_buffer.dc, 0, 0, SRCCOPY))
         return;
     HostDrawGraphics(dc, client.right, client.bottom);
 }
@@ -127,9 +127,6 @@ HWND CreateGraphicsWindow(HWND parent, int x, int y, int width, int height)
     return window;
 }
 
-HWND GraphicsWindow()
-{
-    return g_window && IsWindow(g_window) ? g_window : nullptr;
-}
+HWND GraphicsWindow() { return g_window && IsWindow(g_window) ? g_window : nullptr; }
 
 } // namespace simhost

@@ -60,10 +60,7 @@ void PostKey(HWND window, UINT key)
 
 } // namespace
 
-void MenuChoices::Queue(int id, std::string where)
-{
-    m_choices.push_back({id, std::move(where)});
-}
+void MenuChoices::Queue(int id, std::string where) { m_choices.push_back({id, std::move(where)}); }
 
 void MenuChoices::Decide(HMENU menu, ScenarioSession& session)
 {
@@ -87,9 +84,7 @@ void MenuChoices::OnMessage(const CWPSTRUCT& message, ScenarioSession& session) 
 {
     try {
         switch (message.message) {
-        case WM_ENTERMENULOOP:
-            ++m_depth;
-            break;
+        case WM_ENTERMENULOOP: ++m_depth; break;
         case WM_EXITMENULOOP:
             if (m_depth > 0) --m_depth;
             if (m_depth == 0) m_decided = false;

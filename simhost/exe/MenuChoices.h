@@ -32,11 +32,11 @@ private:
     void Decide(HMENU menu, ScenarioSession& session);
 
     std::deque<Choice> m_choices;
-    int m_depth = 0;                // inside a menu loop
-    bool m_decided = false;         // the menu of this loop had its choice
+    int m_depth = 0;        // inside a menu loop
+    bool m_decided = false; // the menu of this loop had its choice
     HWND m_owner = nullptr;
     HMENU m_menu = nullptr;
-    std::optional<int> m_command;   // chosen when the menu waits for the user
+    std::optional<int> m_command; // chosen when the menu waits for the user
 };
 
 } // namespace simhost

@@ -59,20 +59,11 @@ std::string Describe(const ent& e)
     return std::string(KindName(e.id)) + " on level " + std::to_string(e.level) + " at " + Numbers(Coordinates(e));
 }
 
-std::string Hex(std::uint32_t value)
-{
-    return scenario::FormatHex(value);
-}
+std::string Hex(std::uint32_t value) { return scenario::FormatHex(value); }
 
-long long Integer(const Command& c, size_t i)
-{
-    return *scenario::ParseInteger(c.Arg(i));
-}
+long long Integer(const Command& c, size_t i) { return *scenario::ParseInteger(c.Arg(i)); }
 
-double Real(const Command& c, size_t i)
-{
-    return *scenario::ParseReal(c.Arg(i));
-}
+double Real(const Command& c, size_t i) { return *scenario::ParseReal(c.Arg(i)); }
 
 HostPartCounts Counts()
 {
@@ -148,14 +139,12 @@ void CheckEntity(ScenarioSession& session, const Command& c)
     std::vector<double> actual = Coordinates(*e);
     bool same = std::string(KindName(e->id)) == c.Arg(1) && e->level == Integer(c, 2) && actual.size() == wanted.size();
     for (size_t i = 0; same && i < wanted.size(); ++i) same = std::fabs(actual[i] - wanted[i]) <= 1e-6;
-    session.Check(same, "entity " + c.Arg(0) + " to be a " + c.Arg(1) + " on level " + c.Arg(2) + " at " + Numbers(wanted),
+    session.Check(same,
+                  "entity " + c.Arg(0) + " to be a " + c.Arg(1) + " on level " + c.Arg(2) + " at " + Numbers(wanted),
                   "it is a " + Describe(*e));
 }
 
-void NewPart(ScenarioSession&, const Command&)
-{
-    HostNewPart();
-}
+void NewPart(ScenarioSession&, const Command&) { HostNewPart(); }
 
 void LoadPart(ScenarioSession& session, const Command& c)
 {
@@ -200,15 +189,14 @@ void UndoStep(ScenarioSession& session, const Command&)
                                        : "there are " + std::to_string(before.undoSteps) + " undo steps");
 }
 
-void ViewFit(ScenarioSession&, const Command&)
-{
-    fit();
-}
+void ViewFit(ScenarioSession&, const Command&) { fit(); }
 
 void ShowGrid(ScenarioSession&, const Command& c)
 {
-    if (*scenario::ParseYesNo(c.Arg(0))) ShowGridOn(0);
-    else ShowGridOff(0);
+    if (*scenario::ParseYesNo(c.Arg(0)))
+        ShowGridOn(0);
+    else
+        ShowGridOff(0);
 }
 
 void CheckGrid(ScenarioSession& session, const Command& c)
@@ -230,7 +218,8 @@ void CheckBits(ScenarioSession& session, const Command& c)
     if (const std::optional<ent> e = EntityAt(session, c)) {
         const auto mask = static_cast<std::uint32_t>(Integer(c, 1));
         const auto value = static_cast<std::uint32_t>(Integer(c, 2));
-        session.Check((e->sel & mask) == value, "the bits " + Hex(mask) + " of entity " + c.Arg(0) + " to be " + Hex(value),
+        session.Check((e->sel & mask) == value,
+                      "the bits " + Hex(mask) + " of entity " + c.Arg(0) + " to be " + Hex(value),
                       "its bits are " + Hex(e->sel));
     }
 }
@@ -255,7 +244,8 @@ void CheckPartName(ScenarioSession& session, const Command& c)
 {
     const std::wstring actual = HostText(HostGetPartName);
     const std::wstring wanted = Widen(c.Arg(0));
-    const bool held = actual == wanted || (!wanted.empty() && _wcsicmp(actual.c_str(), session.Path(c.Arg(0)).c_str()) == 0);
+    const bool held =
+        actual == wanted || (!wanted.empty() && _wcsicmp(actual.c_str(), session.Path(c.Arg(0)).c_str()) == 0);
     session.Check(held, "the part's name to be \"" + c.Arg(0) + "\"", "it is \"" + Narrow(actual) + "\"");
 }
 
@@ -265,16 +255,20 @@ void CheckAxes(ScenarioSession& session, const Command& c)
     const int wanted = static_cast<int>(*scenario::ParseInteger(c.Arg(0)));
     const int count = HostTempAxesCount();
     if (count != wanted || c.args.size() == 1) {
-        session.Check(count == wanted, std::to_string(wanted) + " temporary axes drawn", std::to_string(count) + " are drawn");
+        session.Check(count == wanted, std::to_string(wanted) + " temporary axes drawn",
+                      std::to_string(count) + " are drawn");
         return;
     }
     p_3d origin;
     HostTempAxesAt(count - 1, &origin, nullptr);
     const p_3d at{Real(c, 1), Real(c, 2), Real(c, 3)};
-    const bool same = std::fabs(origin.x - at.x) <= 1e-6 && std::fabs(origin.y - at.y) <= 1e-6 && std::fabs(origin.z - at.z) <= 1e-6;
+    const bool same =
+        std::fabs(origin.x - at.x) <= 1e-6 && std::fabs(origin.y - at.y) <= 1e-6 && std::fabs(origin.z - at.z) <= 1e-6;
     char actual[128];
     std::snprintf(actual, sizeof actual, "the last is at (%g, %g, %g)", origin.x, origin.y, origin.z);
-    session.Check(same, std::to_string(wanted) + " temporary axes drawn, the last at (" + c.Arg(1) + ", " + c.Arg(2) + ", " + c.Arg(3) + ")",
+    session.Check(same,
+                  std::to_string(wanted) + " temporary axes drawn, the last at (" + c.Arg(1) + ", " + c.Arg(2) + ", " +
+                      c.Arg(3) + ")",
                   actual);
 }
 
@@ -300,10 +294,7 @@ const CommandEntry kCommands[] = {
 
 } // namespace
 
-std::span<const CommandEntry> PartCommands()
-{
-    return kCommands;
-}
+std::span<const CommandEntry> PartCommands() { return kCommands; }
 
 scenario::PartRecord DescribeCurrentPart()
 {

@@ -173,10 +173,7 @@ const CommandEntry kCommands[] = {
 
 } // namespace
 
-std::span<const CommandEntry> PromptCommands()
-{
-    return kCommands;
-}
+std::span<const CommandEntry> PromptCommands() { return kCommands; }
 
 std::optional<PromptAnswer> AnswerPrompt(ScenarioSession& session, const PromptRequest& request)
 {

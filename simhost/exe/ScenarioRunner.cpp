@@ -68,16 +68,16 @@ private:
     RunnerOptions m_options;
     scenario::Script m_script;
 
-    size_t m_next = 0;                 // the next command to run
-    std::vector<std::string> m_status; // per command: "ok", "failed", "error", "" (not run)
+    size_t m_next = 0;                  // the next command to run
+    std::vector<std::string> m_status;  // per command: "ok", "failed", "error", "" (not run)
     std::vector<double> m_milliseconds; // per command: how long it ran
     bool m_inPlugin = false;
     std::wstring m_pluginName;
-    bool m_stopped = false;            // a scenario error: no further commands
+    bool m_stopped = false; // a scenario error: no further commands
     bool m_endReported = false;
-    ULONGLONG m_endSince = 0;          // when the steps ran out while the plug-in still ran
-    ULONGLONG m_waitUntil = 0;         // `wait`: no step before this tick
-    ULONGLONG m_returnWaitStart = 0;   // a command waits for the plug-in to return
+    ULONGLONG m_endSince = 0;        // when the steps ran out while the plug-in still ran
+    ULONGLONG m_waitUntil = 0;       // `wait`: no step before this tick
+    ULONGLONG m_returnWaitStart = 0; // a command waits for the plug-in to return
     HHOOK m_hook = nullptr;
 };
 
@@ -125,11 +125,13 @@ void Runner::Step() noexcept
             if (!m_endReported && !m_stopped) {
                 m_endReported = true;
                 m_current = nullptr;
-                Fail("the scenario ended while the dialog of " + Narrow(m_pluginName) + " is still open; the host ended the wait");
+                Fail("the scenario ended while the dialog of " + Narrow(m_pluginName) +
+                     " is still open; the host ended the wait");
             }
             // Close modal dialogs of the plug-in, then end the host's wait.
             HWND dialog = CurrentDialog();
-            if (dialog && ShownDialogs().size() > 1) PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+            if (dialog && ShownDialogs().size() > 1)
+                PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
             HostEndWait();
             return;
         }
@@ -138,7 +140,8 @@ void Runner::Step() noexcept
             if (m_returnWaitStart == 0) m_returnWaitStart = GetTickCount64();
             if (GetTickCount64() - m_returnWaitStart > kReturnWaitMs) {
                 m_current = &command;
-                Fail("expected " + Narrow(m_pluginName) + " to return from m_main, but its dialog is still open after " +
+                Fail("expected " + Narrow(m_pluginName) +
+                     " to return from m_main, but its dialog is still open after " +
                      std::to_string(kReturnWaitMs / 1000) + " s; the host ended the wait");
                 m_returnWaitStart = 0;
                 HostEndWait();
@@ -169,7 +172,8 @@ void Runner::ExecuteRecorded(const Command& command)
     QueryPerformanceCounter(&start);
     const auto recordTime = [&] {
         QueryPerformanceCounter(&end);
-        m_milliseconds[index] = static_cast<double>(end.QuadPart - start.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
+        m_milliseconds[index] =
+            static_cast<double>(end.QuadPart - start.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
     };
     try {
         FindCommand(command.name)->execute(*this, command);
@@ -260,17 +264,17 @@ void Runner::RunPlugin(const Command& command)
     report.returnValue = static_cast<unsigned>(result);
     // A window the plug-in left behind would take the next run's commands.
     for (HWND dialog : ShownDialogs())
-        Fail("expected " + command.Arg(0) + " to close its dialogs when m_main returned, but " + Quote(WindowText(dialog)) + " is still shown");
+        Fail("expected " + command.Arg(0) + " to close its dialogs when m_main returned, but " +
+             Quote(WindowText(dialog)) + " is still shown");
 }
-
 
 void Runner::Finish()
 {
     m_current = nullptr;
     for (const auto& answer : answers.Remaining())
-        Fail("expected a " + std::string(scenario::AnswerKindName(answer.kind)) + (answer.tag.empty() ? "" : " " + answer.tag) +
-             " prompt to take the answer " + Quote(scenario::DescribeAnswer(answer)) + " queued at " + answer.where +
-             ", but none asked");
+        Fail("expected a " + std::string(scenario::AnswerKindName(answer.kind)) +
+             (answer.tag.empty() ? "" : " " + answer.tag) + " prompt to take the answer " +
+             Quote(scenario::DescribeAnswer(answer)) + " queued at " + answer.where + ", but none asked");
     menus.FailUnused(*this);
     report.filesWritten = watch.Changes();
     report.suspendCount = HostSuspendCount();
@@ -321,7 +325,7 @@ void Runner::StartWatchdog() const
         scenario::ScenarioReport timedOut;
         timedOut.scenario = scenarioName;
         timedOut.error = "scenario " + scenarioName + ": it did not finish within " + std::to_string(timeoutSeconds) +
-                         " s (change the limit with `timeout SECONDS`)";
+            " s (change the limit with `timeout SECONDS`)";
         std::printf("%s\n", timedOut.error.c_str());
         std::fflush(stdout);
         try {
@@ -336,7 +340,8 @@ int Runner::Run()
 {
     report.scenario = Narrow(m_options.scenarioPath);
     if (CommonDocumentsRedirect::RestoreLeftBehind())
-        std::printf("simhost: an interrupted run had left Common Documents redirected; the setting before it is back\n");
+        std::printf(
+            "simhost: an interrupted run had left Common Documents redirected; the setting before it is back\n");
     std::optional<ScopedPromptAnswerer> answerer;
     try {
         if (std::string problem = CheckCommandHandlers(); !problem.empty())
@@ -374,7 +379,8 @@ int Runner::Run()
     g_runner = nullptr;
 
     std::printf("scenario %s: %d check%s passed, %d failed%s\n", report.scenario.c_str(), report.checksPassed,
-                report.checksPassed == 1 ? "" : "s", report.checksFailed, report.error.empty() ? "" : ", stopped by an error");
+                report.checksPassed == 1 ? "" : "s", report.checksFailed,
+                report.error.empty() ? "" : ", stopped by an error");
     if (!m_options.reportPath.empty()) {
         try {
             std::wstring reportPath = ToWindowsPath(m_options.reportPath, m_options.startFolder);

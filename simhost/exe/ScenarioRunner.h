@@ -15,10 +15,10 @@
 namespace simhost {
 
 struct RunnerOptions {
-    std::wstring scenarioPath; // as given
-    std::wstring reportPath;   // empty: no report
-    std::wstring startFolder;  // the folder relative paths are taken from
-    std::wstring hostFolder;   // the folder of simhost.exe (chooks\ lies below it)
+    std::wstring scenarioPath;                    // as given
+    std::wstring reportPath;                      // empty: no report
+    std::wstring startFolder;                     // the folder relative paths are taken from
+    std::wstring hostFolder;                      // the folder of simhost.exe (chooks\ lies below it)
     std::map<std::string, std::string> variables; // --set NAME=VALUE
 };
 

@@ -37,29 +37,22 @@ HWND ScenarioSession::Control(const scenario::Command& command, size_t arg)
     if (!dialog) return nullptr;
     int id = ControlId(command, arg);
     HWND control = GetDlgItem(dialog, id);
-    if (!control) Fail("expected a control " + std::to_string(id) + " in the dialog " + Quote(WindowText(dialog)) + ", but there is none");
+    if (!control)
+        Fail("expected a control " + std::to_string(id) + " in the dialog " + Quote(WindowText(dialog)) +
+             ", but there is none");
     return control;
 }
 
-std::wstring ScenarioSession::Path(const std::string& text) const
-{
-    return ToWindowsPath(Widen(text), m_startFolder);
-}
+std::wstring ScenarioSession::Path(const std::string& text) const { return ToWindowsPath(Widen(text), m_startFolder); }
 
 int ControlId(const scenario::Command& command, size_t arg)
 {
     return static_cast<int>(*scenario::ParseInteger(command.Arg(arg)));
 }
 
-std::string Quote(const std::wstring& text)
-{
-    return "\"" + Narrow(text) + "\"";
-}
+std::string Quote(const std::wstring& text) { return "\"" + Narrow(text) + "\""; }
 
-std::string Quote(const std::string& text)
-{
-    return "\"" + text + "\"";
-}
+std::string Quote(const std::string& text) { return "\"" + text + "\""; }
 
 std::string ListText(const std::vector<std::wstring>& items)
 {

@@ -77,7 +77,8 @@ void CheckPng(ScenarioSession& session, const Command& c)
 {
     const PngPixels png = ReadPng(session.Path(c.Arg(0)));
     const std::string wanted = c.Arg(1) + " x " + c.Arg(2);
-    if (png.width == 0) return session.Fail("expected a PNG of " + wanted + " pixels at " + c.Arg(0) + ", but it cannot be read");
+    if (png.width == 0)
+        return session.Fail("expected a PNG of " + wanted + " pixels at " + c.Arg(0) + ", but it cannot be read");
     session.Check(std::to_string(png.width) == c.Arg(1) && std::to_string(png.height) == c.Arg(2),
                   "the PNG " + c.Arg(0) + " to be " + wanted + " pixels",
                   "it is " + std::to_string(png.width) + " x " + std::to_string(png.height));
@@ -91,7 +92,8 @@ void CheckPngColour(ScenarioSession& session, const Command& c)
     std::size_t count = 0;
     for (std::uint32_t pixel : png.pixels) count += pixel == colour;
     const bool wanted = *scenario::ParseYesNo(c.Arg(2));
-    session.Check((count > 0) == wanted, "the PNG " + c.Arg(0) + (wanted ? " to have" : " to have no") + " pixel of colour " + c.Arg(1),
+    session.Check((count > 0) == wanted,
+                  "the PNG " + c.Arg(0) + (wanted ? " to have" : " to have no") + " pixel of colour " + c.Arg(1),
                   "it has " + std::to_string(count));
 }
 
@@ -103,9 +105,6 @@ const CommandEntry kCommands[] = {
 
 } // namespace
 
-std::span<const CommandEntry> ScreenshotCommands()
-{
-    return kCommands;
-}
+std::span<const CommandEntry> ScreenshotCommands() { return kCommands; }
 
 } // namespace simhost

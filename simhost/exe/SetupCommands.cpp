@@ -34,10 +34,7 @@ void Timeout(ScenarioSession&, const Command&)
     // watchdog limits the whole run.
 }
 
-void Run(ScenarioSession& session, const Command& c)
-{
-    session.RunPlugin(c);
-}
+void Run(ScenarioSession& session, const Command& c) { session.RunPlugin(c); }
 
 void ExpectReturn(ScenarioSession& session, const Command& c)
 {
@@ -49,10 +46,7 @@ void ExpectReturn(ScenarioSession& session, const Command& c)
                       "it returned " + scenario::FormatHex(session.report.returnValue));
 }
 
-void EndWait(ScenarioSession&, const Command&)
-{
-    HostEndWait();
-}
+void EndWait(ScenarioSession&, const Command&) { HostEndWait(); }
 
 void Wait(ScenarioSession& session, const Command& c)
 {
@@ -80,9 +74,6 @@ const CommandEntry kCommands[] = {
 
 } // namespace
 
-std::span<const CommandEntry> SetupCommands()
-{
-    return kCommands;
-}
+std::span<const CommandEntry> SetupCommands() { return kCommands; }
 
 } // namespace simhost

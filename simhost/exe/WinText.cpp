@@ -18,16 +18,15 @@ std::wstring Widen(const std::string& text)
 std::string Narrow(const std::wstring& text)
 {
     if (text.empty()) return {};
-    int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+    int length =
+        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
     std::string narrow(static_cast<size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), narrow.data(), length, nullptr, nullptr);
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), narrow.data(), length, nullptr,
+                        nullptr);
     return narrow;
 }
 
-std::string Narrow(const wchar_t* text)
-{
-    return text ? Narrow(std::wstring(text)) : std::string();
-}
+std::string Narrow(const wchar_t* text) { return text ? Narrow(std::wstring(text)) : std::string(); }
 
 std::wstring ToWindowsPath(const std::wstring& path, const std::wstring& base)
 {
@@ -37,7 +36,8 @@ std::wstring ToWindowsPath(const std::wstring& path, const std::wstring& base)
     if (!path.empty() && path[0] == L'/' && !(path.size() > 1 && path[1] == L'/')) {
         result = L"Z:" + result;
     } else {
-        bool absolute = (result.size() >= 2 && result[1] == L':') || (result.size() >= 2 && result[0] == L'\\' && result[1] == L'\\');
+        bool absolute = (result.size() >= 2 && result[1] == L':') ||
+            (result.size() >= 2 && result[0] == L'\\' && result[1] == L'\\');
         if (!absolute && !base.empty()) {
             std::wstring joined = base;
             if (joined.back() != L'\\') joined += L'\\';
@@ -71,8 +71,9 @@ bool MakeFolders(const std::wstring& folder)
 std::wstring SystemMessage(DWORD error)
 {
     wchar_t* buffer = nullptr;
-    DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                  nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    DWORD length =
+        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
     std::wstring text = length && buffer ? std::wstring(buffer, length) : L"error " + std::to_wstring(error);
     if (buffer) LocalFree(buffer);
     while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ')) text.pop_back();

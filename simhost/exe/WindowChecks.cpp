@@ -25,16 +25,18 @@ void CheckText(ScenarioSession& session, const Command& c)
     if (HWND control = session.Control(c)) {
         std::wstring actual = WindowText(control);
         std::wstring expected = Widen(c.Arg(1));
-        session.Check(actual == expected, "the text of control " + c.Arg(0) + " to be " + Quote(expected), "it is " + Quote(actual));
+        session.Check(actual == expected, "the text of control " + c.Arg(0) + " to be " + Quote(expected),
+                      "it is " + Quote(actual));
     }
 }
 
 // A state of the control against the command's yes|no.
-void CheckState(ScenarioSession& session, const Command& c, bool actual, const std::string& actualWord, const char* yesWord,
-                const char* noWord)
+void CheckState(ScenarioSession& session, const Command& c, bool actual, const std::string& actualWord,
+                const char* yesWord, const char* noWord)
 {
     bool wanted = *scenario::ParseYesNo(c.Arg(1));
-    session.Check(actual == wanted, "control " + c.Arg(0) + " to be " + (wanted ? yesWord : noWord), "it is " + actualWord);
+    session.Check(actual == wanted, "control " + c.Arg(0) + " to be " + (wanted ? yesWord : noWord),
+                  "it is " + actualWord);
 }
 
 void CheckEnabled(ScenarioSession& session, const Command& c)
@@ -58,8 +60,10 @@ void CheckChecked(ScenarioSession& session, const Command& c)
     if (HWND control = session.Control(c)) {
         LRESULT state = SendMessageW(control, BM_GETCHECK, 0, 0);
         CheckState(session, c, state == BST_CHECKED,
-                   state == BST_CHECKED ? "checked" : state == BST_INDETERMINATE ? "indeterminate" : "unchecked", "checked",
-                   "unchecked");
+                   state == BST_CHECKED             ? "checked"
+                       : state == BST_INDETERMINATE ? "indeterminate"
+                                                    : "unchecked",
+                   "checked", "unchecked");
     }
 }
 
@@ -99,7 +103,8 @@ void CheckImageIs(ScenarioSession& session, const Command& c, HWND control)
 {
     const std::wstring moduleName = Widen(session.report.plugin) + L"Res.dll";
     HMODULE module = GetModuleHandleW(moduleName.c_str());
-    if (!module) return session.Fail("expected the resource module " + Narrow(moduleName) + " to be loaded, but it is not");
+    if (!module)
+        return session.Fail("expected the resource module " + Narrow(moduleName) + " to be loaded, but it is not");
     CPngImage png;
     if (!png.Load(static_cast<UINT>(*scenario::ParseInteger(c.Arg(1))), module))
         return session.Fail("expected " + Narrow(moduleName) + " to hold PNG image " + c.Arg(1) + ", but it does not");
@@ -109,7 +114,8 @@ void CheckImageIs(ScenarioSession& session, const Command& c, HWND control)
     std::string actual = "it shows no picture";
     if (!shown.empty())
         actual = "it shows a picture of " + std::to_string(shownSize.cx) + " x " + std::to_string(shownSize.cy) +
-                 " pixels that " + (shownSize.cx == wantedSize.cx && shownSize.cy == wantedSize.cy ? "differs" : "has another size");
+            " pixels that " +
+            (shownSize.cx == wantedSize.cx && shownSize.cy == wantedSize.cy ? "differs" : "has another size");
     session.Check(!wanted.empty() && shown == wanted, "control " + c.Arg(0) + " to show PNG image " + c.Arg(1), actual);
 }
 
@@ -147,7 +153,8 @@ void CheckTitle(ScenarioSession& session, const Command& c)
 HWND ToolBarWith(HWND dialog, int id)
 {
     for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-        if (_wcsicmp(ClassName(child).c_str(), TOOLBARCLASSNAMEW) == 0 && SendMessageW(child, TB_COMMANDTOINDEX, id, 0) >= 0)
+        if (_wcsicmp(ClassName(child).c_str(), TOOLBARCLASSNAMEW) == 0 &&
+            SendMessageW(child, TB_COMMANDTOINDEX, id, 0) >= 0)
             return child;
     return nullptr;
 }
@@ -157,7 +164,8 @@ void CheckCommandEnabled(ScenarioSession& session, const Command& c)
     HWND dialog = session.Dialog();
     if (!dialog) return;
     HWND toolBar = ToolBarWith(dialog, ControlId(c));
-    if (!toolBar) return session.Fail("expected a tool bar of the dialog to have command " + c.Arg(0) + ", but none has");
+    if (!toolBar)
+        return session.Fail("expected a tool bar of the dialog to have command " + c.Arg(0) + ", but none has");
     bool enabled = SendMessageW(toolBar, TB_ISBUTTONENABLED, ControlId(c), 0) != 0;
     bool wanted = *scenario::ParseYesNo(c.Arg(1));
     session.Check(enabled == wanted, "tool bar command " + c.Arg(0) + " to be " + (wanted ? "enabled" : "disabled"),
@@ -176,7 +184,8 @@ HWND ToolTipWith(HWND owner, TTTOOLINFOW& tool)
         GetCurrentThreadId(),
         [](HWND window, LPARAM data) -> BOOL {
             auto* s = reinterpret_cast<Search*>(data);
-            if (_wcsicmp(ClassName(window).c_str(), TOOLTIPS_CLASSW) != 0 || GetWindow(window, GW_OWNER) != s->owner) return TRUE;
+            if (_wcsicmp(ClassName(window).c_str(), TOOLTIPS_CLASSW) != 0 || GetWindow(window, GW_OWNER) != s->owner)
+                return TRUE;
             if (!SendMessageW(window, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(s->tool))) return TRUE;
             s->found = window;
             return FALSE;
@@ -206,12 +215,14 @@ void CheckToolTip(ScenarioSession& session, const Command& c)
         tool.uId = reinterpret_cast<UINT_PTR>(control);
         toolTip = ToolTipWith(dialog, tool);
     }
-    if (!toolTip) return session.Fail("expected control or command " + c.Arg(0) + " to have a tool tip, but it has none");
+    if (!toolTip)
+        return session.Fail("expected control or command " + c.Arg(0) + " to have a tool tip, but it has none");
     wchar_t text[1024] = {}; // the tool tip's own limit for a text
     tool.lpszText = text;
     SendMessageW(toolTip, TTM_GETTEXTW, std::size(text), reinterpret_cast<LPARAM>(&tool));
     const std::wstring expected = Widen(c.Arg(1));
-    session.Check(expected == text, "the tool tip of " + c.Arg(0) + " to say " + Quote(expected), "it says " + Quote(std::wstring(text)));
+    session.Check(expected == text, "the tool tip of " + c.Arg(0) + " to say " + Quote(expected),
+                  "it says " + Quote(std::wstring(text)));
 }
 
 // The list control the command names, of a kind that has rows; else a failure (nullptr).
@@ -233,7 +244,8 @@ void CheckList(ScenarioSession& session, const Command& c)
         std::vector<std::wstring> expected;
         for (size_t i = 1; i < c.args.size(); ++i) expected.push_back(Widen(c.Arg(i)));
         auto actual = ListItems(control, kind);
-        session.Check(actual == expected, "control " + c.Arg(0) + " to list " + ListText(expected), "it lists " + ListText(actual));
+        session.Check(actual == expected, "control " + c.Arg(0) + " to list " + ListText(expected),
+                      "it lists " + ListText(actual));
     }
 }
 
@@ -257,8 +269,9 @@ void CheckFocus(ScenarioSession& session, const Command& c)
         std::string actual = "the focus is on nothing";
         if (focus) {
             int focusId = GetDlgCtrlID(focus);
-            actual = "the focus is on " + (IsDialogWindow(focus) ? std::string("the dialog") : "control " + std::to_string(focusId)) +
-                     " (" + Narrow(ClassName(focus)) + ")";
+            actual = "the focus is on " +
+                (IsDialogWindow(focus) ? std::string("the dialog") : "control " + std::to_string(focusId)) + " (" +
+                Narrow(ClassName(focus)) + ")";
         }
         session.Check(held, "the focus to be on control " + c.Arg(0), actual);
     }
@@ -300,18 +313,13 @@ void CheckExistence(ScenarioSession& session, const Command& c, bool wanted)
 {
     std::wstring path = session.Path(c.Arg(0));
     bool exists = GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-    session.Check(exists == wanted, Quote(path) + (wanted ? " to exist" : " not to exist"), exists ? "it exists" : "it does not exist");
+    session.Check(exists == wanted, Quote(path) + (wanted ? " to exist" : " not to exist"),
+                  exists ? "it exists" : "it does not exist");
 }
 
-void CheckExists(ScenarioSession& session, const Command& c)
-{
-    CheckExistence(session, c, true);
-}
+void CheckExists(ScenarioSession& session, const Command& c) { CheckExistence(session, c, true); }
 
-void CheckMissing(ScenarioSession& session, const Command& c)
-{
-    CheckExistence(session, c, false);
-}
+void CheckMissing(ScenarioSession& session, const Command& c) { CheckExistence(session, c, false); }
 
 void CheckWritten(ScenarioSession& session, const Command& c)
 {
@@ -350,9 +358,6 @@ const CommandEntry kCommands[] = {
 
 } // namespace
 
-std::span<const CommandEntry> WindowCheckCommands()
-{
-    return kCommands;
-}
+std::span<const CommandEntry> WindowCheckCommands() { return kCommands; }
 
 } // namespace simhost

@@ -25,12 +25,11 @@ namespace {
 constexpr const wchar_t* kMainWindowClass = L"KorvoSimulatedHost";
 constexpr const wchar_t* kMainWindowTitle = L"Simulated host";
 
-const char* kUsage =
-    "usage: simhost --scenario FILE [--report OUT.json] [--set NAME=VALUE ...]\n"
-    "       simhost --run PLUGIN\n"
-    "Runs a plug-in from chooks\\ below simhost.exe's folder (Rigwright, Rigdrop):\n"
-    "driven by a scenario script (exit code 0 when every check held, 1 when a check\n"
-    "failed, 2 on a scenario error), or for a person to use.\n";
+const char* kUsage = "usage: simhost --scenario FILE [--report OUT.json] [--set NAME=VALUE ...]\n"
+                     "       simhost --run PLUGIN\n"
+                     "Runs a plug-in from chooks\\ below simhost.exe's folder (Rigwright, Rigdrop):\n"
+                     "driven by a scenario script (exit code 0 when every check held, 1 when a check\n"
+                     "failed, 2 on a scenario error), or for a person to use.\n";
 
 LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -64,8 +63,8 @@ HWND CreateMainWindow(HINSTANCE instance)
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_APPWORKSPACE + 1);
     windowClass.lpszClassName = kMainWindowClass;
     RegisterClassExW(&windowClass);
-    HWND window = CreateWindowExW(0, kMainWindowClass, kMainWindowTitle, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0, 1024,
-                                  768, nullptr, nullptr, instance, nullptr);
+    HWND window = CreateWindowExW(0, kMainWindowClass, kMainWindowTitle, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0,
+                                  1024, 768, nullptr, nullptr, instance, nullptr);
     if (window) {
         ShowWindow(window, SW_SHOW);
         UpdateWindow(window);
@@ -118,7 +117,8 @@ int Main()
             }
             std::string value = assignment.substr(equals + 1);
             // Paths of the Linux side given to the program under Wine.
-            if (!value.empty() && value[0] == '/') value = simhost::Narrow(simhost::ToWindowsPath(simhost::Widen(value), L""));
+            if (!value.empty() && value[0] == '/')
+                value = simhost::Narrow(simhost::ToWindowsPath(simhost::Widen(value), L""));
             options.variables[assignment.substr(0, equals)] = value;
         } else if (arg == L"--help" || arg == L"-h") {
             std::printf("%s", kUsage);
@@ -172,7 +172,8 @@ int Main()
         try {
             simhost::Plugin loaded = simhost::LoadPlugin(plugin);
             int result = loaded.main(nullptr);
-            std::printf("simhost: %s returned 0x%08X\n", simhost::Narrow(plugin).c_str(), static_cast<unsigned>(result));
+            std::printf("simhost: %s returned 0x%08X\n", simhost::Narrow(plugin).c_str(),
+                        static_cast<unsigned>(result));
         } catch (const std::exception& e) {
             std::printf("simhost: %s\n", e.what());
             code = 2;

@@ -39,14 +39,8 @@ DB_LIST_ENT* NodeAt(std::size_t position)
     return &nodes[position];
 }
 
-std::uint32_t Bits(short value)
-{
-    return static_cast<std::uint16_t>(value);
-}
-std::uint32_t Kinds(long mask)
-{
-    return static_cast<std::uint32_t>(mask);
-}
+std::uint32_t Bits(short value) { return static_cast<std::uint16_t>(value); }
+std::uint32_t Kinds(long mask) { return static_cast<std::uint32_t>(mask); }
 
 // Runs a host call's body. Nothing thrown may leave a call exported from the
 // host (out of memory, an answerer's failure): it becomes the call's
@@ -71,7 +65,7 @@ void Guarded(Body body) noexcept
 
 // select_ents without its guard.
 int ChooseAndSelect(const XCHAR* prompt, long kindMask, bool* ok, int presel, sel_mask_type* selMask, ent* first,
-                   bool multiple)
+                    bool multiple)
 {
     Part& part = ThePart();
     const auto& chooser = TheAnswerers().chooser;
@@ -101,23 +95,11 @@ int ChooseAndSelect(const XCHAR* prompt, long kindMask, bool* ok, int presel, se
 
 } // namespace
 
-Part& CurrentPart()
-{
-    return ThePart();
-}
+Part& CurrentPart() { return ThePart(); }
 
-void SetEntityChooser(EntityChooser chooser)
-{
-    TheAnswerers().chooser = std::move(chooser);
-}
-void SetPointPicker(PointPicker picker)
-{
-    TheAnswerers().picker = std::move(picker);
-}
-void SetCommandRunner(CommandRunner runner)
-{
-    TheAnswerers().runner = std::move(runner);
-}
+void SetEntityChooser(EntityChooser chooser) { TheAnswerers().chooser = std::move(chooser); }
+void SetPointPicker(PointPicker picker) { TheAnswerers().picker = std::move(picker); }
+void SetCommandRunner(CommandRunner runner) { TheAnswerers().runner = std::move(runner); }
 
 // --- entities -------------------------------------------------------------------
 
@@ -270,14 +252,8 @@ p_3d world_to_view_pt(const p_3d& point, short view)
 
 MastercamPlanes Planes;
 
-Plane MastercamPlanes::GetActivePlane(int type) const
-{
-    return ThePart().GetActivePlane(type);
-}
-bool MastercamPlanes::SetActivePlane(int type, short view)
-{
-    return ThePart().SetActivePlane(type, view);
-}
+Plane MastercamPlanes::GetActivePlane(int type) const { return ThePart().GetActivePlane(type); }
+bool MastercamPlanes::SetActivePlane(int type, short view) { return ThePart().SetActivePlane(type, view); }
 bool MastercamPlanes::SetActivePlane(int type, const Plane& plane)
 {
     return Guarded(false, [&] { return ThePart().SetActivePlane(type, plane); });
@@ -336,10 +312,7 @@ void UndoTransCommit()
 {
     Guarded([] { ThePart().UndoTransCommit(); });
 }
-void UndoTransTerminate()
-{
-    ThePart().UndoTransTerminate();
-}
+void UndoTransTerminate() { ThePart().UndoTransTerminate(); }
 bool DoUndo()
 {
     return Guarded(false, [] { return ThePart().Undo(); });
@@ -362,14 +335,8 @@ bool translate_silent(DB_LIST_ENT* list, bool move, int copies, const p_3d& from
     return changed;
 }
 
-void rebuild_graphics()
-{
-    ++ThePart().rebuildCount;
-}
-void repaint_graphics()
-{
-    ++ThePart().repaintCount;
-}
+void rebuild_graphics() { ++ThePart().rebuildCount; }
+void repaint_graphics() { ++ThePart().repaintCount; }
 
 bool run_FT_command(const XCHAR* application, const XCHAR* command)
 {

@@ -10,10 +10,7 @@
 
 namespace {
 
-std::filesystem::path ToPath(const CString& path)
-{
-    return std::filesystem::path(path.Str());
-}
+std::filesystem::path ToPath(const CString& path) { return std::filesystem::path(path.Str()); }
 
 // The words of one line, and the rest of the line after a given word.
 struct Line {
@@ -216,7 +213,7 @@ bool Part::Save(const CString& path) const
         const Plane& p = m_planes[type];
         const p_3d o = p.GetOriginInWorldCoordinates();
         text += "plane " + std::to_string(type) + " " + std::to_string(p.ViewNo()) + " " + Format(o.x) + " " +
-                Format(o.y) + " " + Format(o.z) + "\n";
+            Format(o.y) + " " + Format(o.z) + "\n";
     }
     for (const op_group& g : m_groups) {
         const char* shape = !g.hasStock ? "none" : (g.stock.shape == STOCK_ROUND ? "round" : "block");
@@ -236,10 +233,10 @@ bool Part::Save(const CString& path) const
             text += "point " + head + " " + Format(e.a[0]) + " " + Format(e.a[1]) + " " + Format(e.a[2]) + "\n";
         else if (e.kind == L_ID)
             text += "line " + head + " " + Format(e.a[0]) + " " + Format(e.a[1]) + " " + Format(e.a[2]) + " " +
-                    Format(e.b[0]) + " " + Format(e.b[1]) + " " + Format(e.b[2]) + "\n";
+                Format(e.b[0]) + " " + Format(e.b[1]) + " " + Format(e.b[2]) + "\n";
         else
             text += "arc " + head + " " + std::to_string(e.view) + " " + Format(e.a[0]) + " " + Format(e.a[1]) + " " +
-                    Format(e.a[2]) + " " + Format(e.b[0]) + " " + Format(e.b[1]) + " " + Format(e.b[2]) + "\n";
+                Format(e.a[2]) + " " + Format(e.b[0]) + " " + Format(e.b[1]) + " " + Format(e.b[2]) + "\n";
         if (text.size() > (1 << 20)) {
             out.write(text.data(), static_cast<std::streamsize>(text.size()));
             text.clear();

@@ -8,10 +8,7 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-p_3d ToP3d(const double v[3])
-{
-    return {v[0], v[1], v[2]};
-}
+p_3d ToP3d(const double v[3]) { return {v[0], v[1], v[2]}; }
 
 p_3d Apply(const matrix_33& m, const p_3d& p)
 {
@@ -59,7 +56,7 @@ void GrowByArc(const Entity& e, const matrix_33& arcView, const matrix_33& m, do
     auto inSweep = [&](double x, double y) {
         if (full) return true;
         const double afterStart = c0 * y - s0 * x; // start x (x, y)
-        const double beforeEnd = x * s1 - y * c1; // (x, y) x end
+        const double beforeEnd = x * s1 - y * c1;  // (x, y) x end
         if (sweep <= 180.0) return afterStart >= 0.0 && beforeEnd >= 0.0;
         return afterStart >= 0.0 || beforeEnd >= 0.0;
     };
@@ -128,14 +125,8 @@ void Matrix33::RotateAboutAxis(int axis, double degrees)
     }
 }
 
-p_3d Matrix33::ToView(const p_3d& world) const
-{
-    return Apply(m_matrix, world);
-}
-p_3d Matrix33::ToWorld(const p_3d& view) const
-{
-    return ApplyTransposed(m_matrix, view);
-}
+p_3d Matrix33::ToView(const p_3d& world) const { return Apply(m_matrix, world); }
+p_3d Matrix33::ToWorld(const p_3d& view) const { return ApplyTransposed(m_matrix, view); }
 
 // ---------------------------------------------------------------------------
 // Level sets
@@ -245,15 +236,9 @@ bool Part::IsLevelVisible(int level) const
     return it == m_levels.end() || it->second.visible;
 }
 
-void Part::SetLevelVisible(int level, bool visible)
-{
-    m_levels[level].visible = visible;
-}
+void Part::SetLevelVisible(int level, bool visible) { m_levels[level].visible = visible; }
 
-void Part::SetLevelName(int level, const CString& name)
-{
-    m_levels[level].name = name;
-}
+void Part::SetLevelName(int level, const CString& name) { m_levels[level].name = name; }
 
 void Part::UpdateLevelCounts()
 {

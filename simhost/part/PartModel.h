@@ -26,10 +26,10 @@ struct Entity {
     double a[3];
     double b[3];
     std::int32_t level;
-    std::uint32_t bits; // the 32 selection bits
-    std::uint32_t id; // the entity's number, unique in the part
-    std::uint16_t view; // arcs: the view whose XY plane holds the arc
-    std::uint8_t kind; // P_ID, L_ID or A_ID
+    std::uint32_t bits;  // the 32 selection bits
+    std::uint32_t id;    // the entity's number, unique in the part
+    std::uint16_t view;  // arcs: the view whose XY plane holds the arc
+    std::uint8_t kind;   // P_ID, L_ID or A_ID
     std::uint8_t colour; // colour index
 };
 static_assert(sizeof(Entity) == 64);
@@ -142,7 +142,7 @@ public:
 
     // --- planes ------------------------------------------------------------
     Plane GetActivePlane(int type) const;
-    bool SetActivePlane(int type, short view); // origin kept
+    bool SetActivePlane(int type, short view);         // origin kept
     bool SetActivePlane(int type, const Plane& plane); // view number looked up or added when 0
     bool SetPlaneOrigin(int type, const p_3d& origin);
 

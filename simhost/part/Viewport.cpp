@@ -33,10 +33,7 @@ constexpr std::uint32_t kPalette[kPaletteSize] = {
     0xFFFFFF, // 15 white
 };
 
-std::int32_t Pixel(double v)
-{
-    return static_cast<std::int32_t>(std::floor(v));
-}
+std::int32_t Pixel(double v) { return static_cast<std::int32_t>(std::floor(v)); }
 
 // Collects the clipped pieces of a polyline given point by point into one
 // bucket: runs of at least two distinct pixels become polylines, runs that
@@ -117,10 +114,7 @@ struct ArcAxes {
 
 } // namespace
 
-std::uint32_t PaletteColour(int index)
-{
-    return kPalette[((index % kPaletteSize) + kPaletteSize) % kPaletteSize];
-}
+std::uint32_t PaletteColour(int index) { return kPalette[((index % kPaletteSize) + kPaletteSize) % kPaletteSize]; }
 
 void Viewport::SetClientSize(int width, int height)
 {
@@ -227,8 +221,7 @@ void BuildDrawList(const Part& part, const matrix_33& m, const Viewport& viewpor
 
     for (const Entity& e : part.Entities()) {
         if (anyHidden && hidden.Contains(e.level)) continue;
-        DrawBucket& bucket =
-            out.buckets[(e.bits & SEL_BIT_SELECTED) ? kSelectionBucket : (e.colour % kPaletteSize)];
+        DrawBucket& bucket = out.buckets[(e.bits & SEL_BIT_SELECTED) ? kSelectionBucket : (e.colour % kPaletteSize)];
         const double ax = ox + r00 * e.a[0] + r01 * e.a[1] + r02 * e.a[2];
         const double ay = oy + r10 * e.a[0] + r11 * e.a[1] + r12 * e.a[2];
         if (e.kind == L_ID) {

@@ -71,8 +71,8 @@ private:
 // A polyline is a run of points in `points` given by its count in `runs`.
 struct DrawBucket {
     std::vector<std::int32_t> points; // x, y, x, y, ...
-    std::vector<std::uint32_t> runs; // points per polyline (at least 2)
-    std::vector<std::int32_t> dots; // x, y of point entities and sub-pixel geometry
+    std::vector<std::uint32_t> runs;  // points per polyline (at least 2)
+    std::vector<std::int32_t> dots;   // x, y of point entities and sub-pixel geometry
     void Clear()
     {
         points.clear();

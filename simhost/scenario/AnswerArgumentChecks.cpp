@@ -34,7 +34,7 @@ std::string AnswerArgs(const Command& c)
             auto n = c.args[i].quoted ? std::nullopt : ParseInteger(c.Arg(i));
             if (!n || (IsWord(c, 1, "entities") && *n < 0))
                 return "answer select-geometry " + c.Arg(1) + ": expected " +
-                       (IsWord(c, 1, "levels") ? "a level number" : "an entity index (0 or more)") + ", not " + c.Arg(i);
+                    (IsWord(c, 1, "levels") ? "a level number" : "an entity index (0 or more)") + ", not " + c.Arg(i);
         }
         return {};
     }
@@ -51,7 +51,7 @@ std::string AnswerArgs(const Command& c)
         return {};
     }
     return "unknown prompt kind " + kind +
-           " (message-box, open-file, save-file, folder, prompt, select-geometry, pick-point, open-part or dynamic-xform)";
+        " (message-box, open-file, save-file, folder, prompt, select-geometry, pick-point, open-part or dynamic-xform)";
 }
 
 std::string PromptCheckArgs(const Command& c)

@@ -6,10 +6,7 @@
 
 namespace scenario {
 
-std::string NoCheck(const Command&)
-{
-    return {};
-}
+std::string NoCheck(const Command&) { return {}; }
 
 std::string CheckId(const Command& c, size_t i)
 {
@@ -19,10 +16,7 @@ std::string CheckId(const Command& c, size_t i)
     return {};
 }
 
-std::string IdOnly(const Command& c)
-{
-    return CheckId(c, 0);
-}
+std::string IdOnly(const Command& c) { return CheckId(c, 0); }
 
 std::string IdYesNo(const Command& c)
 {
@@ -60,7 +54,8 @@ std::string IdPoint(const Command& c)
 {
     if (auto e = CheckId(c, 0); !e.empty()) return e;
     for (size_t i = 1; i < 3; ++i)
-        if (c.args[i].quoted || !ParseInteger(c.Arg(i))) return "expected a pixel position (a whole number), not " + c.Arg(i);
+        if (c.args[i].quoted || !ParseInteger(c.Arg(i)))
+            return "expected a pixel position (a whole number), not " + c.Arg(i);
     return {};
 }
 
@@ -83,7 +78,8 @@ std::string TitleArgs(const Command& c)
 std::string NonNegativeNumber(const Command& c)
 {
     auto value = ParseInteger(c.Arg(0));
-    if (c.args[0].quoted || !value || *value < 0) return "expected a number of milliseconds or seconds, not " + c.Arg(0);
+    if (c.args[0].quoted || !value || *value < 0)
+        return "expected a number of milliseconds or seconds, not " + c.Arg(0);
     return {};
 }
 
@@ -98,7 +94,7 @@ std::string PluginName(const Command& c)
     const std::string& name = c.Arg(0);
     if (name.empty() || !std::all_of(name.begin(), name.end(), [](char ch) {
             return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '_' ||
-                   ch == '-';
+                ch == '-';
         }))
         return "a plug-in is named by letters, digits, '_' and '-' (such as Rigwright), not \"" + name + "\"";
     return {};
@@ -106,7 +102,8 @@ std::string PluginName(const Command& c)
 
 std::string KeyName(const Command& c)
 {
-    static const char* keys[] = {"enter", "escape", "tab", "shift-tab", "space", "up", "down", "left", "right", "delete"};
+    static const char* keys[] = {"enter", "escape", "tab",  "shift-tab", "space",
+                                 "up",    "down",   "left", "right",     "delete"};
     for (const char* k : keys)
         if (!c.args[0].quoted && c.Arg(0) == k) return {};
     return "unknown key " + c.Arg(0) + " (enter, escape, tab, shift-tab, space, up, down, left, right or delete)";

@@ -10,8 +10,8 @@
 namespace scenario {
 
 // Shared pieces.
-std::string CheckId(const Command& c, size_t i);               // a control id
-bool IsWord(const Command& c, size_t i, const char* word);     // an unquoted keyword
+std::string CheckId(const Command& c, size_t i);           // a control id
+bool IsWord(const Command& c, size_t i, const char* word); // an unquoted keyword
 std::string RealArgs(const Command& c, size_t from, size_t count);
 std::string ViewArg(const Command& c, size_t i);
 

@@ -49,7 +49,8 @@ const CommandSpec kCommands[] = {
     {"check-exists", 1, 1, "check-exists PATH", NoCheck},
     {"check-missing", 1, 1, "check-missing PATH", NoCheck},
     {"check-written", 1, 1, "check-written PATH", NoCheck},
-    {"check-prompt", 3, 3, "check-prompt open-file|save-file|folder|open-part \"file name\" \"folder\"", PromptCheckArgs},
+    {"check-prompt", 3, 3, "check-prompt open-file|save-file|folder|open-part \"file name\" \"folder\"",
+     PromptCheckArgs},
     // The current part.
     {"part-new", 0, 0, "part-new", NoCheck},
     {"part-load", 1, 1, "part-load PATH", NoCheck},
@@ -77,10 +78,7 @@ const CommandSpec kCommands[] = {
 
 } // namespace
 
-std::span<const CommandSpec> CommandSpecs()
-{
-    return kCommands;
-}
+std::span<const CommandSpec> CommandSpecs() { return kCommands; }
 
 const CommandSpec* FindCommandSpec(const std::string& name)
 {

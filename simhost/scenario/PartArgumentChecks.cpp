@@ -64,9 +64,12 @@ std::string EntityArgs(const Command& c)
     if (auto e = EntityIndex(c); !e.empty()) return e;
     const std::string& kind = c.Arg(1);
     size_t values = 0;
-    if (!c.args[1].quoted && kind == "point") values = 3;
-    else if (!c.args[1].quoted && (kind == "line" || kind == "arc")) values = 6;
-    else return "expected point, line or arc, not " + kind;
+    if (!c.args[1].quoted && kind == "point")
+        values = 3;
+    else if (!c.args[1].quoted && (kind == "line" || kind == "arc"))
+        values = 6;
+    else
+        return "expected point, line or arc, not " + kind;
     if (c.args.size() > 2) {
         if (auto level = c.args[2].quoted ? std::nullopt : ParseInteger(c.Arg(2));
             !level || *level < INT32_MIN || *level > INT32_MAX)
@@ -74,7 +77,10 @@ std::string EntityArgs(const Command& c)
     }
     if (c.args.size() != 3 + values)
         return "check-entity INDEX " + kind + " LEVEL takes " + std::to_string(values) + " numbers (" +
-               (kind == "point" ? "X Y Z" : kind == "line" ? "X1 Y1 Z1 X2 Y2 Z2" : "CX CY CZ RADIUS START SWEEP") + ")";
+            (kind == "point"      ? "X Y Z"
+                 : kind == "line" ? "X1 Y1 Z1 X2 Y2 Z2"
+                                  : "CX CY CZ RADIUS START SWEEP") +
+            ")";
     return RealArgs(c, 3, values);
 }
 

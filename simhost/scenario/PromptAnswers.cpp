@@ -18,15 +18,16 @@ const char* AnswerKindName(AnswerKind kind)
 
 std::optional<AnswerKind> AnswerKindFromName(const std::string& name)
 {
-    for (AnswerKind kind : {AnswerKind::MessageBox, AnswerKind::OpenFile, AnswerKind::SaveFile, AnswerKind::Folder,
-                            AnswerKind::Prompt})
+    for (AnswerKind kind :
+         {AnswerKind::MessageBox, AnswerKind::OpenFile, AnswerKind::SaveFile, AnswerKind::Folder, AnswerKind::Prompt})
         if (name == AnswerKindName(kind)) return kind;
     return std::nullopt;
 }
 
 void PromptAnswerQueue::Push(QueuedAnswer answer)
 {
-    auto key = std::make_pair(static_cast<int>(answer.kind), answer.kind == AnswerKind::Prompt ? answer.tag : std::string());
+    auto key =
+        std::make_pair(static_cast<int>(answer.kind), answer.kind == AnswerKind::Prompt ? answer.tag : std::string());
     m_queues[key].push_back(std::move(answer));
     m_sequences[key].push_back(m_next++);
 }

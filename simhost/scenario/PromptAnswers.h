@@ -18,10 +18,10 @@ std::optional<AnswerKind> AnswerKindFromName(const std::string& name);
 
 struct QueuedAnswer {
     AnswerKind kind = AnswerKind::MessageBox;
-    std::string tag;      // Prompt: which of the host's prompts
-    bool cancel = false;  // file and folder prompts: cancel instead of a path
-    std::string value;    // message box: ok|yes|no|cancel|abort|retry|ignore; file and folder: the path; Prompt: the text
-    std::string where;    // "FILE:LINE" of the answer command
+    std::string tag;     // Prompt: which of the host's prompts
+    bool cancel = false; // file and folder prompts: cancel instead of a path
+    std::string value; // message box: ok|yes|no|cancel|abort|retry|ignore; file and folder: the path; Prompt: the text
+    std::string where; // "FILE:LINE" of the answer command
 };
 
 class PromptAnswerQueue {

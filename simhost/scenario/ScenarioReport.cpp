@@ -25,12 +25,17 @@ std::string ScenarioReport::ToJson() const
     report["plugin"] = plugin;
     report["return"] = returned ? json(FormatHex(returnValue)) : json(nullptr);
     json messageList = json::array();
-    for (const auto& m : messages) messageList.push_back({{"text", m.text}, {"caption", m.caption}, {"answer", m.answer}});
+    for (const auto& m : messages)
+        messageList.push_back({{"text", m.text}, {"caption", m.caption}, {"answer", m.answer}});
     report["messages"] = messageList;
     json promptList = json::array();
     for (const auto& p : prompts)
-        promptList.push_back({{"kind", p.kind}, {"caption", p.caption}, {"text", p.text}, {"answer", p.answer},
-                              {"fileName", p.fileName}, {"folder", p.folder}});
+        promptList.push_back({{"kind", p.kind},
+                              {"caption", p.caption},
+                              {"text", p.text},
+                              {"answer", p.answer},
+                              {"fileName", p.fileName},
+                              {"folder", p.folder}});
     report["prompts"] = promptList;
     report["filesWritten"] = filesWritten;
     report["screenshots"] = screenshots;
@@ -44,14 +49,18 @@ std::string ScenarioReport::ToJson() const
     if (part.present) {
         json entities = json::array();
         for (const auto& e : part.entities) {
-            json entity = {{"kind", e.kind}, {"level", e.level}, {"colour", e.colour}, {"id", e.id},
+            json entity = {{"kind", e.kind},
+                           {"level", e.level},
+                           {"colour", e.colour},
+                           {"id", e.id},
                            {"coordinates", e.coordinates}};
             if (e.kind == "arc") entity["view"] = e.view;
             entity["bits"] = FormatHex(e.bits);
             entities.push_back(entity);
         }
         json levels = json::array();
-        for (const auto& l : part.levels) levels.push_back({{"level", l.number}, {"visible", l.visible}, {"name", l.name}});
+        for (const auto& l : part.levels)
+            levels.push_back({{"level", l.number}, {"visible", l.visible}, {"name", l.name}});
         report["part"] = {{"name", part.name},
                           {"entities", entities},
                           {"levels", levels},

@@ -17,21 +17,21 @@ struct PromptRecord {
     std::string kind; // "open-file", "save-file", "folder", "prompt"
     std::string caption;
     std::string text;
-    std::string answer; // the path or text given, or "cancel"
+    std::string answer;   // the path or text given, or "cancel"
     std::string fileName; // file prompts: the file name proposed
     std::string folder;   // file and folder prompts: the folder they start in
 };
 
 struct CommandRecord {
     int line = 0;
-    std::string command; // the line as written
-    std::string status;  // "ok", "failed", "not run"
+    std::string command;     // the line as written
+    std::string status;      // "ok", "failed", "not run"
     double milliseconds = 0; // how long it ran (`run`: the plug-in's whole run)
 };
 
 // One entity of the host's current part, as the report shows it.
 struct PartEntityRecord {
-    std::string kind;                // "point", "line", "arc"
+    std::string kind; // "point", "line", "arc"
     int level = 0;
     int colour = 0;
     std::uint32_t id = 0;            // the entity's number in the part
@@ -48,8 +48,8 @@ struct PartLevelRecord {
 
 // The host's current part at the end of the run.
 struct PartRecord {
-    bool present = false; // false: the report has no part section
-    std::string name;     // the current part's file name
+    bool present = false;                   // false: the report has no part section
+    std::string name;                       // the current part's file name
     std::vector<PartEntityRecord> entities; // in database order
     std::vector<PartLevelRecord> levels;    // by number
     std::size_t undoDepth = 0;              // undo steps that can be taken back
@@ -70,7 +70,7 @@ public:
     std::vector<std::string> failures;
     int checksPassed = 0;
     int checksFailed = 0;
-    std::string error; // a scenario error that stopped the run, else empty
+    std::string error;     // a scenario error that stopped the run, else empty
     int suspendCount = -1; // the host's suspend/resume calls, when known
     PartRecord part;       // the current part, when the host has one
 

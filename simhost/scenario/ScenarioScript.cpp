@@ -12,10 +12,7 @@ ScenarioError::ScenarioError(const std::string& file, int line, const std::strin
 {
 }
 
-std::string Command::Where() const
-{
-    return file + ":" + std::to_string(line);
-}
+std::string Command::Where() const { return file + ":" + std::to_string(line); }
 
 std::vector<Argument> SplitLine(const std::string& line)
 {
@@ -84,11 +81,11 @@ std::string CheckArgumentCount(const CommandSpec& spec, size_t count)
 {
     if (count >= spec.minArgs && count <= spec.maxArgs) return {};
     std::string expected = spec.minArgs == spec.maxArgs ? std::to_string(spec.minArgs)
-                           : spec.maxArgs == kAnyNumber ? "at least " + std::to_string(spec.minArgs)
-                                                        : std::to_string(spec.minArgs) + " to " + std::to_string(spec.maxArgs);
+        : spec.maxArgs == kAnyNumber                    ? "at least " + std::to_string(spec.minArgs)
+                                     : std::to_string(spec.minArgs) + " to " + std::to_string(spec.maxArgs);
     const bool one = spec.maxArgs == 1 || (spec.minArgs == 1 && spec.maxArgs == kAnyNumber);
     return std::string(spec.name) + " takes " + expected + " argument" + (one ? "" : "s") + ", not " +
-           std::to_string(count) + " (usage: " + spec.usage + ")";
+        std::to_string(count) + " (usage: " + spec.usage + ")";
 }
 
 } // namespace
@@ -115,7 +112,8 @@ Script ParseScript(const std::string& text, const std::string& file, const Varia
         Command command;
         command.file = file;
         command.line = number;
-        if (words[0].quoted) throw ScenarioError(file, number, "a line must start with a command, not \"" + words[0].text + "\"");
+        if (words[0].quoted)
+            throw ScenarioError(file, number, "a line must start with a command, not \"" + words[0].text + "\"");
         command.name = words[0].text;
         command.args.assign(words.begin() + 1, words.end());
         // The line without its comment, for reports.

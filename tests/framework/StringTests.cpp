@@ -6,10 +6,7 @@
 
 namespace {
 
-CString Units(const std::u16string& units)
-{
-    return CString(CString::StringType(units.begin(), units.end()));
-}
+CString Units(const std::u16string& units) { return CString(CString::StringType(units.begin(), units.end())); }
 
 } // namespace
 
@@ -23,7 +20,7 @@ TEST(String, TrimRemovesTheRuntimesWideWhiteSpaceOnly)
         {WIDE("  Jaw  "), WIDE("Jaw")},
         {WIDE("\t\r\n\v\fJaw 2\r\n"), WIDE("Jaw 2")},
         {WIDE("\x00A0\x3000\x2002Jaw\x2028\x0085"), WIDE("Jaw")},
-        {WIDE("\x200BJaw"), WIDE("\x200BJaw")},  // a zero-width space is not white space
+        {WIDE("\x200BJaw"), WIDE("\x200BJaw")}, // a zero-width space is not white space
         {WIDE("a  b"), WIDE("a  b")},
         {WIDE("   "), WIDE("")},
         {WIDE(""), WIDE("")},
@@ -66,7 +63,7 @@ TEST(String, SlicesLikeTheFramework)
 
 TEST(TextEncoding, Utf8RoundTripsEveryPlane)
 {
-    const std::string utf8 = "A\xC3\xA9\xE2\x82\xAC\xF0\x9F\x94\xA7";  // A é € 🔧
+    const std::string utf8 = "A\xC3\xA9\xE2\x82\xAC\xF0\x9F\x94\xA7"; // A é € 🔧
     CString text = FromUtf8(utf8);
     ASSERT_EQ(text.GetLength(), 5);
     EXPECT_EQ(text[1], 0xE9);
@@ -97,7 +94,9 @@ TEST(TextEncoding, InvalidInputBecomesReplacementCharacters)
     }
 
     const XCHAR lone[] = {'a', 0xDC00, 'b', 0};
-    EXPECT_EQ(ToUtf8(CString(lone)), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(ToUtf8(CString(lone)),
+              "a\xEF\xBF\xBD"
+              "b");
 }
 
 TEST(TextEncoding, AnsiKeepsTheAsciiRange)
@@ -138,10 +137,13 @@ TEST(Wtf8, BytesThatAreNotWtf8BecomeReplacementCharacters)
     };
     const Case cases[] = {
         {"\xFF", u"\xFFFD"},
-        {"a\x80" "b", u"a\xFFFD" u"b"},
+        {"a\x80"
+         "b",
+         u"a\xFFFD"
+         u"b"},
         {"\xC3", u"\xFFFD"},
-        {"\xC0\xAF", u"\xFFFD\xFFFD"},  // overlong
-        {"\xF4\x90\x80\x80", u"\xFFFD\xFFFD\xFFFD\xFFFD"},  // above U+10FFFF
+        {"\xC0\xAF", u"\xFFFD\xFFFD"},                     // overlong
+        {"\xF4\x90\x80\x80", u"\xFFFD\xFFFD\xFFFD\xFFFD"}, // above U+10FFFF
     };
     for (const Case& c : cases) EXPECT_EQ(FromWtf8(c.bytes), Units(c.units));
 }
@@ -154,11 +156,14 @@ TEST(NativePath, EveryByteStringSurvivesTheRoundTrip)
     };
     const Case cases[] = {
         {"Vice 150.smk", u"Vice 150.smk"},
-        {"\xC3\xA4\xF0\x9F\x98\x80", u"\u00E4\xD83D\xDE00"},  // valid UTF-8 reads as UTF-8
-        {"a\xFF" "b", u"a\xDCFF" u"b"},  // a stray byte travels as a lone surrogate
-        {"\xC3", u"\xDCC3"},  // a cut sequence
-        {"\xC0\xAF", u"\xDCC0\xDCAF"},  // overlong
-        {"\xED\xA0\x80", u"\xDCED\xDCA0\xDC80"},  // an encoded surrogate is no UTF-8
+        {"\xC3\xA4\xF0\x9F\x98\x80", u"\u00E4\xD83D\xDE00"}, // valid UTF-8 reads as UTF-8
+        {"a\xFF"
+         "b",
+         u"a\xDCFF"
+         u"b"},                                  // a stray byte travels as a lone surrogate
+        {"\xC3", u"\xDCC3"},                     // a cut sequence
+        {"\xC0\xAF", u"\xDCC0\xDCAF"},           // overlong
+        {"\xED\xA0\x80", u"\xDCED\xDCA0\xDC80"}, // an encoded surrogate is no UTF-8
     };
     for (const Case& c : cases) {
         EXPECT_EQ(FromNativePath(c.bytes), Units(c.units)) << c.bytes;

@@ -35,7 +35,9 @@ class QuietEnvironment : public ::testing::Environment {
 public:
     void SetUp() override
     {
-        m_reporter.emplace([](const CString& text, const CString& caption) { g_reports.push_back({W(text), W(caption)}); });
+        m_reporter.emplace([](const CString& text, const CString& caption) {
+            g_reports.push_back({W(text), W(caption)});
+        });
         m_answerer.emplace([](const PromptRequest&) -> std::optional<PromptAnswer> { return PromptAnswer{}; });
     }
     void TearDown() override
@@ -108,7 +110,7 @@ TEST(RuntimeClass, IsKindOfFollowsTheBaseClassLinks)
         bool kind;
     };
     const Case cases[] = {
-        {RUNTIME_CLASS(CLockBox), true}, {RUNTIME_CLASS(CButton), true}, {RUNTIME_CLASS(CWnd), true},
+        {RUNTIME_CLASS(CLockBox), true},   {RUNTIME_CLASS(CButton), true}, {RUNTIME_CLASS(CWnd), true},
         {RUNTIME_CLASS(CCmdTarget), true}, {RUNTIME_CLASS(CObject), true}, {RUNTIME_CLASS(CListBox), false},
         {RUNTIME_CLASS(CDialog), false},
     };
@@ -163,7 +165,7 @@ TEST(ModuleState, ExtensionModuleIsRecordedAndTerminated)
     EXPECT_TRUE(module.bInitialized);
     EXPECT_EQ(module.hModule, framework);
     EXPECT_EQ(module.hResource, framework);
-    module.hResource = ExeModule(); // a plug-in points it at its resource module
+    module.hResource = ExeModule();                         // a plug-in points it at its resource module
     EXPECT_TRUE(AfxInitExtensionModule(module, framework)); // again: kept as it is
     EXPECT_EQ(module.hResource, ExeModule());
     AfxTermExtensionModule(module, FALSE);
@@ -217,10 +219,10 @@ public:
 };
 
 BEGIN_MESSAGE_MAP(BaseTarget, CWnd)
-    ON_COMMAND(10, &BaseTarget::OnBaseFirst)
-    ON_COMMAND(11, &BaseTarget::OnBaseSecond)
-    ON_MESSAGE(WM_APP + 1, &BaseTarget::OnApp)
-    ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTW, 0, 0xFFFF, &BaseTarget::OnAnyTip)
+ON_COMMAND(10, &BaseTarget::OnBaseFirst)
+ON_COMMAND(11, &BaseTarget::OnBaseSecond)
+ON_MESSAGE(WM_APP + 1, &BaseTarget::OnApp)
+ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTW, 0, 0xFFFF, &BaseTarget::OnAnyTip)
 END_MESSAGE_MAP()
 
 class DerivedTarget : public BaseTarget {
@@ -247,14 +249,14 @@ public:
 };
 
 BEGIN_MESSAGE_MAP(DerivedTarget, BaseTarget)
-    ON_COMMAND(10, &DerivedTarget::OnDerivedFirst)
-    ON_COMMAND_RANGE(20, 29, &DerivedTarget::OnRange)
-    ON_BN_CLICKED(60, &DerivedTarget::OnClicked)
-    ON_EN_KILLFOCUS(61, &DerivedTarget::OnKillFocus)
-    ON_LBN_SELCHANGE(62, &DerivedTarget::OnSelChange)
-    ON_CONTROL(EN_CHANGE, 63, &DerivedTarget::OnChange)
-    ON_NOTIFY(NM_CLICK, 50, &DerivedTarget::OnListClick)
-    ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTW, 0, 0xFFFF, &DerivedTarget::OnSomeTips)
+ON_COMMAND(10, &DerivedTarget::OnDerivedFirst)
+ON_COMMAND_RANGE(20, 29, &DerivedTarget::OnRange)
+ON_BN_CLICKED(60, &DerivedTarget::OnClicked)
+ON_EN_KILLFOCUS(61, &DerivedTarget::OnKillFocus)
+ON_LBN_SELCHANGE(62, &DerivedTarget::OnSelChange)
+ON_CONTROL(EN_CHANGE, 63, &DerivedTarget::OnChange)
+ON_NOTIFY(NM_CLICK, 50, &DerivedTarget::OnListClick)
+ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTW, 0, 0xFFFF, &DerivedTarget::OnSomeTips)
 END_MESSAGE_MAP()
 
 const LPARAM kControl = 0x1234; // a control's window (never used as one here)
@@ -268,20 +270,20 @@ TEST(MessageMap, CommandsGoToTheMostDerivedEntry)
         std::vector<std::string> calls;
     };
     const Case cases[] = {
-        {10, 0, true, {"derived 10"}},                          // the derived entry overrides the base's
-        {11, 0, true, {"base 11"}},                             // not overridden: the base's
-        {MAKEWPARAM(11, 1), 0, true, {"base 11"}},              // accelerator
-        {20, 0, true, {"range 20"}},                            // first of the range
+        {10, 0, true, {"derived 10"}},             // the derived entry overrides the base's
+        {11, 0, true, {"base 11"}},                // not overridden: the base's
+        {MAKEWPARAM(11, 1), 0, true, {"base 11"}}, // accelerator
+        {20, 0, true, {"range 20"}},               // first of the range
         {25, 0, true, {"range 25"}},
-        {29, 0, true, {"range 29"}},                            // last of the range
-        {30, 0, false, {}},                                     // outside every entry
+        {29, 0, true, {"range 29"}}, // last of the range
+        {30, 0, false, {}},          // outside every entry
         {19, 0, false, {}},
         {MAKEWPARAM(60, BN_CLICKED), kControl, true, {"clicked 60"}},
         {MAKEWPARAM(61, EN_KILLFOCUS), kControl, true, {"killfocus 61"}},
-        {MAKEWPARAM(61, EN_SETFOCUS), kControl, false, {}},     // other code, same id
+        {MAKEWPARAM(61, EN_SETFOCUS), kControl, false, {}}, // other code, same id
         {MAKEWPARAM(62, LBN_SELCHANGE), kControl, true, {"selchange 62"}},
         {MAKEWPARAM(63, EN_CHANGE), kControl, true, {"change 63"}},
-        {MAKEWPARAM(10, EN_CHANGE), kControl, false, {}},       // a notification is no command
+        {MAKEWPARAM(10, EN_CHANGE), kControl, false, {}}, // a notification is no command
     };
     DerivedTarget target;
     for (const Case& c : cases) {
@@ -414,9 +416,9 @@ public:
 };
 
 BEGIN_MESSAGE_MAP(TestDialog, CDialog)
-    ON_WM_DESTROY()
-    ON_BN_CLICKED(IDC_THROW, &TestDialog::OnThrow)
-    ON_LBN_SELCHANGE(IDC_LIST, &TestDialog::OnSelChange)
+ON_WM_DESTROY()
+ON_BN_CLICKED(IDC_THROW, &TestDialog::OnThrow)
+ON_LBN_SELCHANGE(IDC_LIST, &TestDialog::OnSelChange)
 END_MESSAGE_MAP()
 
 class DialogTest : public ::testing::Test {
@@ -528,12 +530,9 @@ TEST_F(DialogTest, TextThatIsNoNumberFailsTheExchangeAndTellsTheUser)
         const wchar_t* message;
     };
     const Case cases[] = {
-        {IDC_NUMBER, L"abc", L"Please enter an integer."},
-        {IDC_NUMBER, L"", L"Please enter an integer."},
-        {IDC_NUMBER, L"12x", L"Please enter an integer."},
-        {IDC_NUMBER, L"99999999999", L"Please enter an integer."},
-        {IDC_REAL, L"1.5.2", L"Please enter a number."},
-        {IDC_REAL, L"", L"Please enter a number."},
+        {IDC_NUMBER, L"abc", L"Please enter an integer."}, {IDC_NUMBER, L"", L"Please enter an integer."},
+        {IDC_NUMBER, L"12x", L"Please enter an integer."}, {IDC_NUMBER, L"99999999999", L"Please enter an integer."},
+        {IDC_REAL, L"1.5.2", L"Please enter a number."},   {IDC_REAL, L"", L"Please enter a number."},
     };
     TestDialog dlg;
     ASSERT_TRUE(dlg.Create(IDD_EDITS, nullptr));
@@ -781,7 +780,7 @@ public:
 };
 
 BEGIN_MESSAGE_MAP(PaintCountingButton, CButton)
-    ON_WM_PAINT()
+ON_WM_PAINT()
 END_MESSAGE_MAP()
 
 class PaintDialog : public TestDialog {
@@ -856,8 +855,8 @@ public:
 };
 
 BEGIN_MESSAGE_MAP(ColourDialog, TestDialog)
-    ON_WM_CTLCOLOR()
-    ON_WM_CONTEXTMENU()
+ON_WM_CTLCOLOR()
+ON_WM_CONTEXTMENU()
 END_MESSAGE_MAP()
 
 TEST_F(DialogTest, ControlColoursGoThroughTheDialogsHandler)
@@ -936,7 +935,7 @@ public:
 };
 
 BEGIN_MESSAGE_MAP(TipDialog, TestDialog)
-    ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTW, 0, 0xFFFF, &TipDialog::OnToolTipText)
+ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTW, 0, 0xFFFF, &TipDialog::OnToolTipText)
 END_MESSAGE_MAP()
 
 TEST_F(DialogTest, ToolTipsAskTheDialogForTheControlsText)
@@ -1124,8 +1123,8 @@ public:
 };
 
 BEGIN_MESSAGE_MAP(FocusRuleDialog, TestDialog)
-    ON_MESSAGE(WM_APP + 10, &FocusRuleDialog::OnNoteFocus)
-    ON_MESSAGE(WM_APP + 11, &FocusRuleDialog::OnGoToOk)
+ON_MESSAGE(WM_APP + 10, &FocusRuleDialog::OnNoteFocus)
+ON_MESSAGE(WM_APP + 11, &FocusRuleDialog::OnGoToOk)
 END_MESSAGE_MAP()
 
 TEST_F(DialogTest, EnterInAnEditMovesTheFocusAndOnlyTheOkButtonCloses)
@@ -1135,12 +1134,12 @@ TEST_F(DialogTest, EnterInAnEditMovesTheFocusAndOnlyTheOkButtonCloses)
         ArmWatchdog(d);
         HWND edit = ::GetDlgItem(d.m_hWnd, IDC_TEXT);
         static_cast<CDialog&>(d).GotoDlgCtrl(CWnd::FromHandle(edit));
-        d.PostMessage(WM_APP + 10);    // focus at the start
-        PostKey(edit, VK_RETURN);      // Enter in the first edit
-        d.PostMessage(WM_APP + 10);    // focus after it
+        d.PostMessage(WM_APP + 10); // focus at the start
+        PostKey(edit, VK_RETURN);   // Enter in the first edit
+        d.PostMessage(WM_APP + 10); // focus after it
         PostKey(::GetDlgItem(d.m_hWnd, IDC_NUMBER), VK_RETURN);
         d.PostMessage(WM_APP + 10);
-        d.PostMessage(WM_APP + 11);    // Enter on the OK button
+        d.PostMessage(WM_APP + 11); // Enter on the OK button
     };
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(dlg.m_focusSeen, (std::vector<int>{IDC_TEXT, IDC_NUMBER, IDC_REAL}));
@@ -1270,9 +1269,8 @@ TEST(PromptSeam, AScopedAnswererPutsThePreviousOneBack)
 // for a person in an unattended run.
 TEST(PromptSeam, AnAnswererThatThrowsCancelsThePrompt)
 {
-    ScopedPromptAnswerer answerer([](const PromptRequest&) -> std::optional<PromptAnswer> {
-        throw std::runtime_error("no answer");
-    });
+    ScopedPromptAnswerer answerer(
+        [](const PromptRequest&) -> std::optional<PromptAnswer> { throw std::runtime_error("no answer"); });
     AfxClearPromptRecords();
     PromptRequest request;
     request.kind = PromptKind::SaveFile;

@@ -307,7 +307,8 @@ public:
     afx_msg void OnItemChanged(NMHDR* header, LRESULT* result)
     {
         auto* change = reinterpret_cast<NMLISTVIEW*>(header);
-        if ((change->uChanged & LVIF_STATE) && (change->uNewState & LVIS_SELECTED)) m_changedItems.push_back(change->iItem);
+        if ((change->uChanged & LVIF_STATE) && (change->uNewState & LVIS_SELECTED))
+            m_changedItems.push_back(change->iItem);
         *result = 0;
     }
     afx_msg void OnEndLabelEdit(NMHDR* header, LRESULT* result)
@@ -320,9 +321,9 @@ public:
 };
 
 BEGIN_MESSAGE_MAP(ToolsDialog, CDialog)
-    ON_COMMAND_RANGE(ID_FIRST_COMMAND, ID_THIRD_COMMAND, &ToolsDialog::OnCommandRange)
-    ON_NOTIFY(LVN_ITEMCHANGED, IDC_LISTVIEW, &ToolsDialog::OnItemChanged)
-    ON_NOTIFY(LVN_ENDLABELEDITW, IDC_LISTVIEW, &ToolsDialog::OnEndLabelEdit)
+ON_COMMAND_RANGE(ID_FIRST_COMMAND, ID_THIRD_COMMAND, &ToolsDialog::OnCommandRange)
+ON_NOTIFY(LVN_ITEMCHANGED, IDC_LISTVIEW, &ToolsDialog::OnItemChanged)
+ON_NOTIFY(LVN_ENDLABELEDITW, IDC_LISTVIEW, &ToolsDialog::OnEndLabelEdit)
 END_MESSAGE_MAP()
 
 class ToolsTest : public ::testing::Test {

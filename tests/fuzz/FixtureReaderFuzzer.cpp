@@ -48,8 +48,8 @@ struct Figures {
     std::uint64_t endOfFile = 0;
     std::uint64_t outOfMemory = 0;
     std::uint64_t components = 0;
-    std::size_t largestAllocation = 0;  // largest single allocation while reading an input
-    std::size_t largestAllocationInput = 0;  // the size of that input
+    std::size_t largestAllocation = 0;      // largest single allocation while reading an input
+    std::size_t largestAllocationInput = 0; // the size of that input
 };
 Figures g_figures;
 
@@ -79,7 +79,7 @@ void OnMalloc(const volatile void*, std::size_t size)
     if (limit == 0) return;
     if (size > g_largestAllocation.load(std::memory_order_relaxed)) g_largestAllocation = size;
     if (size > limit) {
-        g_allocationLimit = 0;  // printing below may allocate
+        g_allocationLimit = 0; // printing below may allocate
         char message[160];
         std::snprintf(message, sizeof message,
                       "FixtureReaderFuzzer: allocation of %zu bytes exceeds the limit of %zu bytes for this input\n",
@@ -92,10 +92,7 @@ void OnMalloc(const volatile void*, std::size_t size)
 
 void OnFree(const volatile void*) {}
 
-std::size_t LimitFor(std::size_t inputSize)
-{
-    return kBytesPerInputByte * inputSize + kAllocationSlack;
-}
+std::size_t LimitFor(std::size_t inputSize) { return kBytesPerInputByte * inputSize + kAllocationSlack; }
 
 void PrintFigures()
 {
@@ -139,10 +136,7 @@ std::vector<std::uint8_t> WriteFixture(Fixture& fixture)
     return file.Bytes();
 }
 
-bool SameBits(double a, double b)
-{
-    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
-}
+bool SameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
 
 // Field by field, doubles by their bits (a NaN read from a file must come back
 // as the same NaN).

@@ -68,7 +68,7 @@ public:
         static std::atomic<int> counter{0};
         std::random_device random;
         m_path = fs::temp_directory_path() /
-                 ("korvo-fixture-access-" + std::to_string(random()) + "-" + std::to_string(counter++));
+            ("korvo-fixture-access-" + std::to_string(random()) + "-" + std::to_string(counter++));
         fs::create_directories(m_path);
     }
     ScratchFolder(const ScratchFolder&) = delete;
@@ -152,8 +152,8 @@ TEST(ReadFixtureFile, ACutFileIsDamagedWithTheByteWhereItsDataEnds)
     ASSERT_EQ(full.size(), 247u);
     struct Case {
         std::size_t cut;
-        std::uint64_t dataEnd;     // where the value cut off begins
-        std::size_t components;    // whole components kept in the partly read record
+        std::uint64_t dataEnd;  // where the value cut off begins
+        std::size_t components; // whole components kept in the partly read record
         bool nameRead;
     };
     const Case cases[] = {
@@ -175,9 +175,10 @@ TEST(ReadFixtureFile, ACutFileIsDamagedWithTheByteWhereItsDataEnds)
         EXPECT_FALSE(read.fixture.has_value()) << c.cut;
         EXPECT_EQ(read.dataEnd, c.dataEnd) << c.cut;
         EXPECT_EQ(read.fileSize, c.cut);
-        EXPECT_EQ(read.Message(), CString(WIDE("The fixture file ")) + PathText(file)
-                                      + WIDE(" is damaged or incomplete: its data ends at byte ")
-                                      + FromUtf8(std::to_string(c.dataEnd)) + WIDE("."));
+        EXPECT_EQ(read.Message(),
+                  CString(WIDE("The fixture file ")) + PathText(file) +
+                      WIDE(" is damaged or incomplete: its data ends at byte ") + FromUtf8(std::to_string(c.dataEnd)) +
+                      WIDE("."));
 
         ASSERT_TRUE(read.partlyRead.has_value()) << c.cut;
         const Fixture& partial = *read.partlyRead;
@@ -218,7 +219,8 @@ TEST(ReadFixtureFile, AFileThatCannotBeOpenedGivesNoRecordAtAll)
         EXPECT_FALSE(read.partlyRead.has_value()) << c.name;
         EXPECT_EQ(read.isFolder, c.isFolder) << c.name;
         EXPECT_EQ(read.Message(),
-                  CString(WIDE("The fixture file ")) + path + WIDE(" cannot be read: ") + FromUtf8(c.reason) + WIDE("."));
+                  CString(WIDE("The fixture file ")) + path + WIDE(" cannot be read: ") + FromUtf8(c.reason) +
+                      WIDE("."));
     }
 }
 
@@ -266,7 +268,8 @@ TEST(WriteFixtureFile, AFailureLeavesTheOldFileAndNoTemporaryFile)
     };
     const Case cases[] = {
         {folder / "Folder.smk", FileWriteResult::Failure::targetIsFolder, "it is a folder, not a file"},
-        {folder / "no such folder" / "Vice.smk", FileWriteResult::Failure::createTemporary, "its folder does not exist"},
+        {folder / "no such folder" / "Vice.smk", FileWriteResult::Failure::createTemporary,
+         "its folder does not exist"},
         {folder / "Busy.smk", FileWriteResult::Failure::replace, "another program is using it"},
     };
     for (const Case& c : cases) {
@@ -274,8 +277,9 @@ TEST(WriteFixtureFile, AFailureLeavesTheOldFileAndNoTemporaryFile)
         FileWriteResult written = WriteFixtureFile(path, SampleVice());
         EXPECT_FALSE(written) << c.target;
         EXPECT_EQ(written.failure, c.failure) << c.target;
-        EXPECT_EQ(written.Message(), CString(WIDE("The fixture file ")) + path + WIDE(" could not be written: ")
-                                         + FromUtf8(c.reason) + WIDE("."));
+        EXPECT_EQ(written.Message(),
+                  CString(WIDE("The fixture file ")) + path + WIDE(" could not be written: ") + FromUtf8(c.reason) +
+                      WIDE("."));
     }
     holder.Close();
     EXPECT_EQ(ReadBytes(folder / "Busy.smk"), old);
@@ -296,8 +300,9 @@ TEST(WriteFileSafely, AFolderThatCannotBeWrittenToKeepsTheOldFile)
     fs::permissions(folder.Path(), fs::perms::owner_all);
 
     EXPECT_EQ(written.failure, FileWriteResult::Failure::createTemporary);
-    EXPECT_EQ(written.Message(), CString(WIDE("The file ")) + PathText(folder / "Vice.smk")
-                                     + WIDE(" could not be written: its folder cannot be written to."));
+    EXPECT_EQ(written.Message(),
+              CString(WIDE("The file ")) + PathText(folder / "Vice.smk") +
+                  WIDE(" could not be written: its folder cannot be written to."));
     EXPECT_EQ(ReadBytes(folder / "Vice.smk"), Hex("6F 6C 64"));
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"Vice.smk"});
 }

@@ -23,10 +23,7 @@ const Bytes& kEmptyFixtureAB = kExampleFixtureAB;
 const Bytes& kComponentC = kExampleComponentC;
 
 // The fixture entry up to, without, the component count.
-Bytes HeaderAB()
-{
-    return Bytes(kEmptyFixtureAB.begin(), kEmptyFixtureAB.end() - 8);
-}
+Bytes HeaderAB() { return Bytes(kEmptyFixtureAB.begin(), kEmptyFixtureAB.end() - 8); }
 
 Bytes Count(std::uint64_t count)
 {
@@ -61,10 +58,7 @@ Fixture SampleVice()
     return fixture;
 }
 
-CString Repeated(XCHAR ch, int count)
-{
-    return CString(CString::StringType(static_cast<std::size_t>(count), ch));
-}
+CString Repeated(XCHAR ch, int count) { return CString(CString::StringType(static_cast<std::size_t>(count), ch)); }
 
 int EndOfFileOffset(const Bytes& bytes, Fixture& into)
 {
@@ -191,7 +185,8 @@ TEST(FixtureFile, LengthFormsFollowTheStringLength)
         fixture.name = Repeated(WIDE('n'), c.length);
         Bytes bytes = StoreFixture(fixture);
         ASSERT_GE(bytes.size(), 4 + c.prefix.size());
-        EXPECT_EQ(Bytes(bytes.begin() + 4, bytes.begin() + 4 + static_cast<long>(c.prefix.size())), c.prefix) << c.length;
+        EXPECT_EQ(Bytes(bytes.begin() + 4, bytes.begin() + 4 + static_cast<long>(c.prefix.size())), c.prefix)
+            << c.length;
         // The 53-byte example less its name "A" (6 bytes) and with an empty part name (2 bytes less).
         EXPECT_EQ(bytes.size(), 53 - 6 - 2 + c.prefix.size() + 2u * static_cast<unsigned>(c.length)) << c.length;
         EXPECT_EQ(LoadFixture(bytes).name, fixture.name) << c.length;
@@ -210,8 +205,8 @@ TEST(FixtureFile, ReadsNarrowStringsThroughTheAnsiCodePage)
     // "Vis" + 0xE9 in the one-byte form; the part name in the FF + uint16 form
     // (300 narrow characters); both are written back wide.
     Bytes partName = Hex("FF 2C 01") + Repeat('p', 299) + Hex("80");
-    Bytes bytes = Hex("01 00 00 00 | 04 56 69 73 E9") + partName + Repeat(0, 4 + 8 + 1 + 8 + 8) + Count(1)
-                + Hex("01 43 | 05 00 00 00") + Repeat(0, 16) + Count(0);
+    Bytes bytes = Hex("01 00 00 00 | 04 56 69 73 E9") + partName + Repeat(0, 4 + 8 + 1 + 8 + 8) + Count(1) +
+        Hex("01 43 | 05 00 00 00") + Repeat(0, 16) + Count(0);
     Fixture fixture = LoadFixture(bytes);
 
     EXPECT_EQ(fixture.name, CString(WIDE("Vis")) + FromAnsi("\xE9"));
@@ -242,7 +237,8 @@ TEST(FixtureFile, NarrowStringWithTheThirtyTwoBitLengthForm)
 TEST(FixtureFile, CharactersOutsideTheBasicPlaneAreTwoCodeUnits)
 {
     Fixture fixture;
-    fixture.name = FromUtf8("Spannst\xC3\xBC" "ck \xF0\x9F\x94\xA7");  // "Spannstück 🔧"
+    fixture.name = FromUtf8("Spannst\xC3\xBC"
+                            "ck \xF0\x9F\x94\xA7"); // "Spannstück 🔧"
     ASSERT_EQ(fixture.name.GetLength(), 13);
     Bytes bytes = StoreFixture(fixture);
     EXPECT_EQ(bytes[7], 13);
@@ -320,10 +316,12 @@ TEST(FixtureFile, ImpossibleLengthsAndCountsAreEndOfFile)
     const Case cases[] = {
         {"wide 32-bit length", Hex("01 00 00 00 | FF FE FF FF FF FF FE FF FF 7F") + rest + Count(0), 14},
         {"wide 64-bit length", Hex("01 00 00 00 | FF FE FF FF FF FF FF FF FF FF") + Count(1ull << 62) + rest, 22},
-        {"64-bit length beyond the string class", Hex("01 00 00 00 | FF FE FF FF FF FF FF FF FF FF") + Count(~0ull), 22},
+        {"64-bit length beyond the string class", Hex("01 00 00 00 | FF FE FF FF FF FF FF FF FF FF") + Count(~0ull),
+         22},
         {"narrow 32-bit length", Hex("01 00 00 00 | FF FF FF 00 00 00 40 41"), 11},
         {"one more character than there is", Hex("01 00 00 00 | FF FE FF 02 41 00"), 8},
-        {"level count", HeaderAB() + Count(1) + Hex("FF FE FF 00 05 00 00 00") + Repeat(0, 16) + Count(1ull << 61) + Repeat(0, 8), 85},
+        {"level count",
+         HeaderAB() + Count(1) + Hex("FF FE FF 00 05 00 00 00") + Repeat(0, 16) + Count(1ull << 61) + Repeat(0, 8), 85},
         {"component count", HeaderAB() + Count(~0ull), 53},
         {"component count far beyond the data", HeaderAB() + Count(1ull << 40) + kComponentC, 95},
     };

@@ -118,17 +118,14 @@ std::wstring MakeTemporaryFolder()
     std::wstring base(temp, length);
     if (!base.empty() && base.back() == L'\\') base.pop_back();
     for (unsigned attempt = 0;; ++attempt) {
-        std::wstring folder = base + kTemporaryFolderPrefix + std::to_wstring(GetCurrentProcessId()) + L"-"
-                            + std::to_wstring(GetTickCount64()) + L"-" + std::to_wstring(attempt);
+        std::wstring folder = base + kTemporaryFolderPrefix + std::to_wstring(GetCurrentProcessId()) + L"-" +
+            std::to_wstring(GetTickCount64()) + L"-" + std::to_wstring(attempt);
         if (CreateDirectoryW(folder.c_str(), nullptr)) return folder;
         if (GetLastError() != ERROR_ALREADY_EXISTS) return {};
     }
 }
 
-CString Text(const std::wstring& text)
-{
-    return CString(text.c_str());
-}
+CString Text(const std::wstring& text) { return CString(text.c_str()); }
 
 // Points Common Documents at a fresh temporary folder for one test.
 class LibrarySettings : public ::testing::Test {
@@ -242,15 +239,12 @@ TEST_F(LibrarySettings, LookupsCreateNoFolderAndNoFile)
 
 struct DirectoryCase {
     const char* name;
-    std::vector<Setting> settings;  // none: no fixtures.ini at all
-    std::wstring setup;             // "{default}" stands for the default directory
+    std::vector<Setting> settings; // none: no fixtures.ini at all
+    std::wstring setup;            // "{default}" stands for the default directory
     std::wstring parts;
 };
 
-void PrintTo(const DirectoryCase& test, std::ostream* out)
-{
-    *out << test.name;
-}
+void PrintTo(const DirectoryCase& test, std::ostream* out) { *out << test.name; }
 
 class LibraryDirectories : public LibrarySettings, public ::testing::WithParamInterface<DirectoryCase> {};
 
@@ -283,7 +277,9 @@ std::vector<DirectoryCase> DirectoryCases()
          {{kSetupSection, L"dir", longValue}, {kPartsSection, L"dir", longValue}},
          longValue.substr(0, 259),
          longValue.substr(0, 259)},
-        {"ValueOf259CharactersIsWhole", {{kSetupSection, L"dir", longValue.substr(0, 259)}}, longValue.substr(0, 259),
+        {"ValueOf259CharactersIsWhole",
+         {{kSetupSection, L"dir", longValue.substr(0, 259)}},
+         longValue.substr(0, 259),
          L"{default}"},
     };
 }
@@ -300,15 +296,12 @@ struct PathCase {
     const char* name;
     std::vector<Setting> settings;
     PathKind kind;
-    const wchar_t* fixtureOrPartName;  // unused for the search pattern
-    const wchar_t* partFileSuffix;     // part files only
-    std::wstring expected;             // "{default}" stands for the default directory
+    const wchar_t* fixtureOrPartName; // unused for the search pattern
+    const wchar_t* partFileSuffix;    // part files only
+    std::wstring expected;            // "{default}" stands for the default directory
 };
 
-void PrintTo(const PathCase& test, std::ostream* out)
-{
-    *out << test.name;
-}
+void PrintTo(const PathCase& test, std::ostream* out) { *out << test.name; }
 
 CString LibraryPath(const PathCase& test)
 {
@@ -416,14 +409,11 @@ TEST_F(LibrarySettings, AMovedCommonDocumentsFolderIsSeenAtTheNextCall)
 // root of the current drive.
 struct UnusableFolderCase {
     const char* name;
-    std::wstring setting;  // "{docs}" stands for this test's Common Documents folder
-    std::wstring folder;   // what GetCommonDocumentsFolder gives
+    std::wstring setting; // "{docs}" stands for this test's Common Documents folder
+    std::wstring folder;  // what GetCommonDocumentsFolder gives
 };
 
-void PrintTo(const UnusableFolderCase& test, std::ostream* out)
-{
-    *out << test.name;
-}
+void PrintTo(const UnusableFolderCase& test, std::ostream* out) { *out << test.name; }
 
 class UnusableCommonDocuments : public LibrarySettings, public ::testing::WithParamInterface<UnusableFolderCase> {
 protected:

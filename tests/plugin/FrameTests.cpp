@@ -117,8 +117,8 @@ TEST(PluginEntry, AcceptsHostVersions2100To2199)
         int given;
         int answer;
     };
-    const Case cases[] = {{0, 2100},    {2099, 2100}, {2100, 2100},       {2101, 2101}, {2199, 2199},
-                          {2200, 2100}, {-1, 2100},   {INT_MIN, 2100},    {INT_MAX, 2100}};
+    const Case cases[] = {{0, 2100},    {2099, 2100}, {2100, 2100},    {2101, 2101},   {2199, 2199},
+                          {2200, 2100}, {-1, 2100},   {INT_MIN, 2100}, {INT_MAX, 2100}};
     for (const Plugin& plugin : kPlugins) {
         LoadedPlugin loaded(plugin);
         ASSERT_NE(loaded.module(), nullptr) << "cannot load " << fs::path(plugin.name).string();
@@ -340,11 +340,19 @@ TEST(HostEventLoop, EndsWithTheCodeOfTheDoneMessage)
     Case cases[] = {
         {"OK", {Post(IDOK)}, IDOK, 1},
         {"Cancel", {Post(IDCANCEL)}, IDCANCEL, 1},
-        {"host ends the wait", {[] { HostEndWait(); return true; }}, IDCANCEL, 1},
+        {"host ends the wait",
+         {[] {
+             HostEndWait();
+             return true;
+         }},
+         IDCANCEL,
+         1},
         {"code 3, then OK", {Post(3), Post(IDOK)}, IDOK, 2},
         {"code 3, then Cancel", {Post(3), Post(0), Post(IDCANCEL)}, IDCANCEL, 3},
         {"another thread message, then OK",
-         {[] { return ::PostThreadMessageW(::GetCurrentThreadId(), WM_APP + 1, 1, 0) != FALSE; }, Post(IDOK)}, IDOK, 2},
+         {[] { return ::PostThreadMessageW(::GetCurrentThreadId(), WM_APP + 1, 1, 0) != FALSE; }, Post(IDOK)},
+         IDOK,
+         2},
     };
     for (Case& c : cases) {
         Script script(std::move(c.steps));
@@ -501,10 +509,7 @@ protected:
     int zOffsetEdit() const { return kZOffsetEdit[GetParam()]; }
     int controlAfterZOffset() const { return kControlAfterZOffset[GetParam()]; }
     void SetUp() override { AfxClearPromptRecords(); }
-    void TearDown() override
-    {
-        EXPECT_EQ(PluginDialog(plugin()), nullptr) << "the dialog outlived m_main";
-    }
+    void TearDown() override { EXPECT_EQ(PluginDialog(plugin()), nullptr) << "the dialog outlived m_main"; }
 };
 
 TEST_P(PluginMain, ReturnsAfterOk)
@@ -532,9 +537,9 @@ TEST_P(PluginMain, ReturnsAfterCancelAndEscape)
 TEST_P(PluginMain, ReturnsWhenTheHostEndsTheWait)
 {
     MainRun run = RunMain(plugin(), {[](HWND) {
-                                         HostEndWait();
-                                         return true;
-                                     }});
+                              HostEndWait();
+                              return true;
+                          }});
     EXPECT_EQ(run.result, kMainResult);
     EXPECT_FALSE(run.timedOut);
     EXPECT_FALSE(::IsWindow(run.dialog));
@@ -543,18 +548,19 @@ TEST_P(PluginMain, ReturnsWhenTheHostEndsTheWait)
 TEST_P(PluginMain, DoneCode3DoesNotEndTheLoop)
 {
     bool openAfterCode3 = false;
-    MainRun run = RunMain(plugin(), {[](HWND) {
-                                         korvo::PostDialogDone(3);
-                                         return true;
-                                     },
-                                     [&openAfterCode3](HWND dialog) {
-                                         openAfterCode3 = ::IsWindowVisible(dialog) != FALSE;
-                                         return true;
-                                     },
-                                     [](HWND) {
-                                         korvo::PostDialogDone(IDOK);
-                                         return true;
-                                     }});
+    MainRun run = RunMain(plugin(),
+                          {[](HWND) {
+                               korvo::PostDialogDone(3);
+                               return true;
+                           },
+                           [&openAfterCode3](HWND dialog) {
+                               openAfterCode3 = ::IsWindowVisible(dialog) != FALSE;
+                               return true;
+                           },
+                           [](HWND) {
+                               korvo::PostDialogDone(IDOK);
+                               return true;
+                           }});
     EXPECT_TRUE(openAfterCode3);
     EXPECT_EQ(run.stepsDone, 3u);
     EXPECT_EQ(run.result, kMainResult);
@@ -565,13 +571,14 @@ TEST_P(PluginMain, EnterInTheEditMovesTheFocusAndEnterOnOkCloses)
 {
     int edit = zOffsetEdit();
     bool focusMovedOn = false;
-    MainRun run = RunMain(plugin(), {FocusOn(edit), PressEnter(),
-                                     [this, &focusMovedOn](HWND dialog) {
-                                         // The dialog is still open; the focus went on to the next control.
-                                         focusMovedOn = ::GetFocus() == ::GetDlgItem(dialog, controlAfterZOffset());
-                                         return true;
-                                     },
-                                     FocusOn(IDOK), PressEnter()});
+    MainRun run = RunMain(plugin(),
+                          {FocusOn(edit), PressEnter(),
+                           [this, &focusMovedOn](HWND dialog) {
+                               // The dialog is still open; the focus went on to the next control.
+                               focusMovedOn = ::GetFocus() == ::GetDlgItem(dialog, controlAfterZOffset());
+                               return true;
+                           },
+                           FocusOn(IDOK), PressEnter()});
     EXPECT_TRUE(focusMovedOn);
     EXPECT_EQ(run.stepsDone, 5u);
     EXPECT_EQ(run.result, kMainResult);
@@ -593,12 +600,13 @@ TEST(PluginError, AnErrorInAHandlerIsShownAndTheDialogGoesOn)
 {
     AfxClearPromptRecords();
     bool openAfterError = false;
-    MainRun run = RunMain(kProbe, {Click(IDC_PROBE_ERROR),
-                                   [&openAfterError](HWND dialog) {
-                                       openAfterError = ::IsWindowVisible(dialog) != FALSE;
-                                       return true;
-                                   },
-                                   Click(IDOK)});
+    MainRun run = RunMain(kProbe,
+                          {Click(IDC_PROBE_ERROR),
+                           [&openAfterError](HWND dialog) {
+                               openAfterError = ::IsWindowVisible(dialog) != FALSE;
+                               return true;
+                           },
+                           Click(IDOK)});
     EXPECT_TRUE(openAfterError);
     EXPECT_EQ(run.stepsDone, 3u);
     EXPECT_EQ(run.result, kMainResult);

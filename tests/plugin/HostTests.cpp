@@ -37,7 +37,7 @@ TEST(MCReal, FormatsWithItsPrecision)
         const wchar_t* shown;
     };
     const Case cases[] = {
-        {0.0, 3, L"0.000"},    {1.5, 3, L"1.500"},   {-12.25, 1, L"-12.2"}, {2.0, 0, L"2"},
+        {0.0, 3, L"0.000"},     {1.5, 3, L"1.500"},        {-12.25, 1, L"-12.2"},      {2.0, 0, L"2"},
         {-0.0001, 3, L"0.000"}, {1000.0, 4, L"1000.0000"}, {1.0 / 3.0, 5, L"0.33333"},
     };
     for (const Case& c : cases) {
@@ -55,9 +55,8 @@ TEST(MCReal, ParsesNumbersOnly)
         double value;
     };
     const Case cases[] = {
-        {L"12.5", true, 12.5}, {L"  -3 ", true, -3.0}, {L"1e2", true, 100.0}, {L"", false, 0},
-        {L"  ", false, 0},     {L"abc", false, 0},     {L"1.5x", false, 0},   {L"nan", false, 0},
-        {L"inf", false, 0},    {L"1e999", false, 0},
+        {L"12.5", true, 12.5}, {L"  -3 ", true, -3.0}, {L"1e2", true, 100.0}, {L"", false, 0},    {L"  ", false, 0},
+        {L"abc", false, 0},    {L"1.5x", false, 0},    {L"nan", false, 0},    {L"inf", false, 0}, {L"1e999", false, 0},
     };
     for (const Case& c : cases) {
         double value = -7.0;
@@ -71,10 +70,10 @@ class EditWindow {
 public:
     EditWindow()
     {
-        m_parent = ::CreateWindowExW(0, L"STATIC", L"exchange", WS_POPUP, 0, 0, 200, 50, nullptr, nullptr,
-                                     nullptr, nullptr);
-        m_edit = ::CreateWindowExW(0, L"EDIT", L"", WS_CHILD, 0, 0, 100, 20, m_parent,
-                                   reinterpret_cast<HMENU>(100), nullptr, nullptr);
+        m_parent =
+            ::CreateWindowExW(0, L"STATIC", L"exchange", WS_POPUP, 0, 0, 200, 50, nullptr, nullptr, nullptr, nullptr);
+        m_edit = ::CreateWindowExW(0, L"EDIT", L"", WS_CHILD, 0, 0, 100, 20, m_parent, reinterpret_cast<HMENU>(100),
+                                   nullptr, nullptr);
     }
     ~EditWindow() { ::DestroyWindow(m_parent); }
     std::wstring Text() const
@@ -112,8 +111,12 @@ TEST(DDX_ProcessEditReal, SaveKeepsEntriesWithinTheLimitsAndKeepsThePreviousValu
     };
     // Starting from 5 within -1000..1000.
     const Case cases[] = {
-        {L"12.5", 12.5, L"12.5"},        {L" -3 ", -3.0, L" -3 "},       {L"2000", 1000.0, L"1000.000"},
-        {L"-1e9", -1000.0, L"-1000.000"}, {L"oops", 5.0, L"5.000"},       {L"", 5.0, L"5.000"},
+        {L"12.5", 12.5, L"12.5"},
+        {L" -3 ", -3.0, L" -3 "},
+        {L"2000", 1000.0, L"1000.000"},
+        {L"-1e9", -1000.0, L"-1000.000"},
+        {L"oops", 5.0, L"5.000"},
+        {L"", 5.0, L"5.000"},
         {L"5", 5.0, L"5"},
     };
     for (const Case& c : cases) {
@@ -225,8 +228,8 @@ TEST_F(AnsweredPrompts, YesNoCancelAnswers)
 
 TEST(Suspend, DisablesHidesAndResumes)
 {
-    HWND hWnd = ::CreateWindowExW(0, L"STATIC", L"suspended", WS_POPUP | WS_VISIBLE, 0, 0, 100, 50, nullptr,
-                                  nullptr, nullptr, nullptr);
+    HWND hWnd = ::CreateWindowExW(0, L"STATIC", L"suspended", WS_POPUP | WS_VISIBLE, 0, 0, 100, 50, nullptr, nullptr,
+                                  nullptr, nullptr);
     CWnd* window = CWnd::FromHandle(hWnd);
     int before = HostSuspendCount();
 

@@ -82,7 +82,7 @@ private:
 };
 
 BEGIN_MESSAGE_MAP(DrivenSettingsDialog, CFGDialog)
-    ON_MESSAGE(kNextStep, &DrivenSettingsDialog::OnNextStep)
+ON_MESSAGE(kNextStep, &DrivenSettingsDialog::OnNextStep)
 END_MESSAGE_MAP()
 
 // A fresh Common Documents folder; the folder picker answers from a queue
@@ -93,8 +93,9 @@ protected:
     {
         wchar_t temp[MAX_PATH + 1] = {};
         GetTempPathW(MAX_PATH + 1, temp);
-        m_documents = fs::path(temp) / (L"korvo-settings-dialog-" + std::to_wstring(GetCurrentProcessId()) + L"-"
-                                        + std::to_wstring(GetTickCount64()));
+        m_documents = fs::path(temp) /
+            (L"korvo-settings-dialog-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+             std::to_wstring(GetTickCount64()));
         m_redirect.Redirect(m_documents.wstring());
         ASSERT_EQ(GetCommonDocumentsFolder(), CString(m_documents.c_str()));
         AfxClearPromptRecords();
@@ -191,10 +192,10 @@ TEST_F(SettingsDialog, ShowsTheConfiguredFolders)
 
 struct ChoiceCase {
     const char* name;
-    std::vector<int> buttons;           // clicked in this order
-    std::vector<std::wstring> answers;  // the picker's answers in order; "" cancels
-    int closeWith;                      // IDOK or IDCANCEL
-    std::wstring setup;                 // in effect afterwards; "{default}": the default folder
+    std::vector<int> buttons;          // clicked in this order
+    std::vector<std::wstring> answers; // the picker's answers in order; "" cancels
+    int closeWith;                     // IDOK or IDCANCEL
+    std::wstring setup;                // in effect afterwards; "{default}": the default folder
     std::wstring parts;
 };
 
@@ -233,10 +234,13 @@ TEST_P(FolderChoice, IsWrittenAtOnceAndShown)
 INSTANTIATE_TEST_SUITE_P(
     Settings, FolderChoice,
     ::testing::Values(
-        ChoiceCase{"SetupFolderThenCancelStaysInTheFile", {IDC_CHOOSE_SETUP_DIRECTORY}, {L"D:\\Fixtures"}, IDCANCEL,
-                   L"D:\\Fixtures", L"{default}"},
-        ChoiceCase{"PartsFolderThenOk", {IDC_CHOOSE_PARTS_DIRECTORY}, {L"E:\\Parts"}, IDOK, L"{default}",
-                   L"E:\\Parts"},
+        ChoiceCase{"SetupFolderThenCancelStaysInTheFile",
+                   {IDC_CHOOSE_SETUP_DIRECTORY},
+                   {L"D:\\Fixtures"},
+                   IDCANCEL,
+                   L"D:\\Fixtures",
+                   L"{default}"},
+        ChoiceCase{"PartsFolderThenOk", {IDC_CHOOSE_PARTS_DIRECTORY}, {L"E:\\Parts"}, IDOK, L"{default}", L"E:\\Parts"},
         ChoiceCase{"SameFolderForBothIsAccepted",
                    {IDC_CHOOSE_SETUP_DIRECTORY, IDC_CHOOSE_PARTS_DIRECTORY},
                    {L"D:\\Library", L"D:\\Library"},
@@ -249,8 +253,8 @@ INSTANTIATE_TEST_SUITE_P(
                    IDCANCEL,
                    L"D:\\Second",
                    L"{default}"},
-        ChoiceCase{"CancelledPickerChangesNothing", {IDC_CHOOSE_SETUP_DIRECTORY}, {L""}, IDOK, L"{default}",
-                   L"{default}"}),
+        ChoiceCase{
+            "CancelledPickerChangesNothing", {IDC_CHOOSE_SETUP_DIRECTORY}, {L""}, IDOK, L"{default}", L"{default}"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsDialog, PickersHaveTheirTitlesAndStartInTheCurrentFolders)
@@ -338,10 +342,10 @@ TEST_F(SettingsDialog, TheFirstChoiceMakesTheKorvoFolder)
 
 // How the settings file is kept from being written.
 enum class Obstacle {
-    NoDocuments,     // Common Documents itself is gone: the Korvo folder cannot be made
-    ReadOnly,        // fixtures.ini has the read-only attribute
-    OpenElsewhere,   // another program holds fixtures.ini open without sharing writes
-    FileIsAFolder,   // a folder is where fixtures.ini should be
+    NoDocuments,   // Common Documents itself is gone: the Korvo folder cannot be made
+    ReadOnly,      // fixtures.ini has the read-only attribute
+    OpenElsewhere, // another program holds fixtures.ini open without sharing writes
+    FileIsAFolder, // a folder is where fixtures.ini should be
 };
 
 struct UnwritableCase {
@@ -377,8 +381,8 @@ protected:
         }
         case Obstacle::OpenElsewhere:
             WriteSetting(L"setup directory", L"D:\\Old");
-            m_holder = CreateFileW(SettingsFile().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
-                                   nullptr);
+            m_holder =
+                CreateFileW(SettingsFile().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
             return m_holder != INVALID_HANDLE_VALUE;
         case Obstacle::FileIsAFolder: fs::create_directories(SettingsFile()); return true;
         }

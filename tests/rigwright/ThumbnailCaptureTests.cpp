@@ -28,10 +28,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::uint32_t kWhite = 0xFFFFFF;  // palette 15: the thumbnail's background
-constexpr std::uint32_t kRed = 0xFF0000;    // palette 12: the test geometry
+constexpr std::uint32_t kWhite = 0xFFFFFF;    // palette 15: the thumbnail's background
+constexpr std::uint32_t kRed = 0xFF0000;      // palette 12: the test geometry
 constexpr std::uint32_t kHostBlue = 0x000080; // the host window around the graphics window
-constexpr std::uint32_t kGreen = 0x00C000;  // a window lying over the graphics window
+constexpr std::uint32_t kGreen = 0x00C000;    // a window lying over the graphics window
 constexpr std::uint32_t kGridGrey = 0x808080; // the grid on a light background
 
 // Where the graphics window sits in the host window.
@@ -270,26 +270,29 @@ TEST_P(ThumbnailSize, IsCutAroundTheWindowsCentre)
         EXPECT_EQ(png.At(p.x, p.y), p.colour) << "pixel (" << p.x << ", " << p.y << ")";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Thumbnail, ThumbnailSize,
-    ::testing::Values(
-        // 300 x 300 from the window's centre (offsets 350 and 150): all the
-        // graphics window's background around the geometry.
-        SizeCase{"Window1000x600",
-                 1000,
-                 600,
-                 300,
-                 {{150, 20, kWhite}, {5, 150, kWhite}, {0, 0, kWhite}, {299, 299, kWhite}}},
-        SizeCase{"Window300x300", 300, 300, 300, {{150, 20, kWhite}, {0, 0, kWhite}}},
-        // 250 x 250 starting 50 pixels left of and above the window's corner:
-        // the host window there, the graphics window from (50, 50) on.
-        SizeCase{"Window200x200",
-                 200,
-                 200,
-                 250,
-                 {{10, 10, kHostBlue}, {49, 100, kHostBlue}, {100, 49, kHostBlue}, {50, 100, kWhite}, {100, 50, kWhite},
-                  {249, 249, kWhite}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Thumbnail, ThumbnailSize,
+                         ::testing::Values(
+                             // 300 x 300 from the window's centre (offsets 350 and 150): all the
+                             // graphics window's background around the geometry.
+                             SizeCase{"Window1000x600",
+                                      1000,
+                                      600,
+                                      300,
+                                      {{150, 20, kWhite}, {5, 150, kWhite}, {0, 0, kWhite}, {299, 299, kWhite}}},
+                             SizeCase{"Window300x300", 300, 300, 300, {{150, 20, kWhite}, {0, 0, kWhite}}},
+                             // 250 x 250 starting 50 pixels left of and above the window's corner:
+                             // the host window there, the graphics window from (50, 50) on.
+                             SizeCase{"Window200x200",
+                                      200,
+                                      200,
+                                      250,
+                                      {{10, 10, kHostBlue},
+                                       {49, 100, kHostBlue},
+                                       {100, 49, kHostBlue},
+                                       {50, 100, kWhite},
+                                       {100, 50, kWhite},
+                                       {249, 249, kWhite}}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------
 // The display before and after
@@ -368,8 +371,8 @@ TEST_F(ThumbnailCapture, WithoutAGraphicsWindowWritesNothing)
 
 struct GridCase {
     const char* name;
-    bool gridShown;  // before the capture
-    bool suspended;  // the thumbnail command's capture (else CaptureThumbnail alone)
+    bool gridShown; // before the capture
+    bool suspended; // the thumbnail command's capture (else CaptureThumbnail alone)
     bool gridInPicture;
 };
 

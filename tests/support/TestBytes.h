@@ -31,17 +31,14 @@ inline Bytes operator+(Bytes left, const Bytes& right)
 // The examples of the fixture file format: a fixture named A with the part
 // name B and no components (53 bytes), and a component named C with placement
 // 5, x 1.0, y 2.0 and levels 1 and 2 (42 bytes).
-inline const Bytes kExampleFixtureAB = Hex(
-    "01 00 00 00 | FF FE FF 01 41 00 | FF FE FF 01 42 00 | 00 00 00 00 | 00 00 00 00 00 00 00 00 | 00"
-    "| 00 00 00 00 00 00 00 00 | 00 00 00 00 00 00 00 00 | 00 00 00 00 00 00 00 00");
-inline const Bytes kExampleComponentC = Hex(
-    "FF FE FF 01 43 00 | 05 00 00 00 | 00 00 00 00 00 00 F0 3F | 00 00 00 00 00 00 00 40"
-    "| 02 00 00 00 00 00 00 00 | 01 00 00 00 | 02 00 00 00");
+inline const Bytes kExampleFixtureAB =
+    Hex("01 00 00 00 | FF FE FF 01 41 00 | FF FE FF 01 42 00 | 00 00 00 00 | 00 00 00 00 00 00 00 00 | 00"
+        "| 00 00 00 00 00 00 00 00 | 00 00 00 00 00 00 00 00 | 00 00 00 00 00 00 00 00");
+inline const Bytes kExampleComponentC =
+    Hex("FF FE FF 01 43 00 | 05 00 00 00 | 00 00 00 00 00 00 F0 3F | 00 00 00 00 00 00 00 40"
+        "| 02 00 00 00 00 00 00 00 | 01 00 00 00 | 02 00 00 00");
 
-inline Bytes Repeat(std::uint8_t byte, std::size_t count)
-{
-    return Bytes(count, byte);
-}
+inline Bytes Repeat(std::uint8_t byte, std::size_t count) { return Bytes(count, byte); }
 
 inline Bytes StoreFixture(Fixture fixture)
 {

@@ -5,7 +5,4 @@
 #include "framework/CString.h"
 #include "framework/TextEncoding.h"
 
-inline void PrintTo(const CString& text, std::ostream* out)
-{
-    *out << '"' << ToUtf8(text) << '"';
-}
+inline void PrintTo(const CString& text, std::ostream* out) { *out << '"' << ToUtf8(text) << '"'; }

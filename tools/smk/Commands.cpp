@@ -47,7 +47,8 @@ int PackCommand(const fs::path& jsonFile, const fs::path& fixtureFile, std::ostr
     std::vector<std::uint8_t> bytes;
     try {
         std::vector<std::uint8_t> text = ReadWholeFile(jsonFile);
-        StoredFixture stored = FixtureFromJson(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
+        StoredFixture stored =
+            FixtureFromJson(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
         bytes = WriteStoredFixture(stored);
     } catch (const std::exception& e) {
         return Fail(err, jsonFile, e);

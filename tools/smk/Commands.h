@@ -8,8 +8,8 @@
 
 enum ExitStatus : int {
     kExitSuccess = 0,
-    kExitFailure = 1,  // the command failed, or check found something
-    kExitUsage = 2,    // the command line asks for something impossible
+    kExitFailure = 1, // the command failed, or check found something
+    kExitUsage = 2,   // the command line asks for something impossible
 };
 
 // Prints the fixture file as JSON.

@@ -17,8 +17,8 @@ namespace {
 
 using nlohmann::json;
 
-const std::vector<std::string_view> kFixtureKeys = {
-    "version", "name", "partName", "reserved", "zOffset", "zOffsetLocked", "rangeMin", "rangeMax", "components"};
+const std::vector<std::string_view> kFixtureKeys = {"version",       "name",     "partName", "reserved",  "zOffset",
+                                                    "zOffsetLocked", "rangeMin", "rangeMax", "components"};
 const std::vector<std::string_view> kComponentKeys = {"name", "placement", "x", "y", "levels"};
 
 // The parser reads the number -0 as the integer 0, which has no sign; as a
@@ -32,8 +32,10 @@ std::string NegativeZeroAsDouble(const std::string& json)
         char c = json[i];
         out += c;
         if (inString) {
-            if (c == '\\' && i + 1 < json.size()) out += json[++i];
-            else if (c == '"') inString = false;
+            if (c == '\\' && i + 1 < json.size())
+                out += json[++i];
+            else if (c == '"')
+                inString = false;
         } else if (c == '"') {
             inString = true;
         } else if (c == '-' && json.compare(i + 1, 1, "0") == 0) {
@@ -124,7 +126,7 @@ private:
             auto number = value.get<std::int64_t>();
             fits = number >= low && number <= high;
         } else if (value.is_number_float() && value.get<double>() == 0.0 && std::signbit(value.get<double>())) {
-            return 0;  // the number -0, handed on as -0.0
+            return 0; // the number -0, handed on as -0.0
         }
         if (!fits)
             throw SmkError(where + ": must be an integer from " + std::to_string(low) + " to " + std::to_string(high) +
@@ -164,7 +166,7 @@ private:
         case json::value_t::string: return "the string " + Quoted(value.get_ref<const std::string&>());
         case json::value_t::array: return "an array";
         case json::value_t::object: return "an object";
-        default: return value.dump();  // a number
+        default: return value.dump(); // a number
         }
     }
 

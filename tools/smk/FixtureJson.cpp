@@ -17,12 +17,22 @@ std::string Levels(const std::vector<std::int32_t>& levels)
 std::string ComponentToJson(const Component& component)
 {
     return "    {\n"
-           "      \"name\": " + JsonString(component.name) + ",\n"
-           "      \"placement\": " + std::to_string(component.placement) + ",\n"
-           "      \"x\": " + JsonDouble(component.x) + ",\n"
-           "      \"y\": " + JsonDouble(component.y) + ",\n"
-           "      \"levels\": " + Levels(component.levels) + "\n"
-           "    }";
+           "      \"name\": " +
+        JsonString(component.name) +
+        ",\n"
+        "      \"placement\": " +
+        std::to_string(component.placement) +
+        ",\n"
+        "      \"x\": " +
+        JsonDouble(component.x) +
+        ",\n"
+        "      \"y\": " +
+        JsonDouble(component.y) +
+        ",\n"
+        "      \"levels\": " +
+        Levels(component.levels) +
+        "\n"
+        "    }";
 }
 
 } // namespace
@@ -31,15 +41,31 @@ std::string FixtureToJson(const StoredFixture& stored)
 {
     const Fixture& fixture = stored.fixture;
     std::string out = "{\n"
-                      "  \"version\": " + std::to_string(stored.version) + ",\n"
-                      "  \"name\": " + JsonString(fixture.name) + ",\n"
-                      "  \"partName\": " + JsonString(fixture.partName) + ",\n"
-                      "  \"reserved\": " + std::to_string(fixture.reserved) + ",\n"
-                      "  \"zOffset\": " + JsonDouble(fixture.zOffset) + ",\n"
-                      "  \"zOffsetLocked\": " + (fixture.zOffsetLocked ? "true" : "false") + ",\n"
-                      "  \"rangeMin\": " + JsonDouble(fixture.rangeMin) + ",\n"
-                      "  \"rangeMax\": " + JsonDouble(fixture.rangeMax) + ",\n"
-                      "  \"components\": [";
+                      "  \"version\": " +
+        std::to_string(stored.version) +
+        ",\n"
+        "  \"name\": " +
+        JsonString(fixture.name) +
+        ",\n"
+        "  \"partName\": " +
+        JsonString(fixture.partName) +
+        ",\n"
+        "  \"reserved\": " +
+        std::to_string(fixture.reserved) +
+        ",\n"
+        "  \"zOffset\": " +
+        JsonDouble(fixture.zOffset) +
+        ",\n"
+        "  \"zOffsetLocked\": " +
+        (fixture.zOffsetLocked ? "true" : "false") +
+        ",\n"
+        "  \"rangeMin\": " +
+        JsonDouble(fixture.rangeMin) +
+        ",\n"
+        "  \"rangeMax\": " +
+        JsonDouble(fixture.rangeMax) +
+        ",\n"
+        "  \"components\": [";
     const auto& components = stored.components;
     for (std::size_t i = 0; i < components.size(); ++i) {
         out += i == 0 ? "\n" : ",\n";

@@ -94,7 +94,7 @@ std::string JsonStringTable::SetAside(std::string_view json)
         }
         std::size_t end = i + 1;
         while (end < json.size() && json[end] != '"') end += json[end] == '\\' ? 2 : 1;
-        if (end >= json.size()) {  // unterminated: the parser reports it
+        if (end >= json.size()) { // unterminated: the parser reports it
             out.append(json.substr(i));
             break;
         }
@@ -118,6 +118,6 @@ CString JsonStringTable::Value(const std::string& parsed) const
     std::size_t index = m_strings.size();
     auto result = std::from_chars(parsed.data() + 1, parsed.data() + parsed.size(), index);
     if (result.ec != std::errc() || result.ptr != parsed.data() + parsed.size() || index >= m_strings.size())
-        return FromUtf8(parsed);  // cannot happen: every such string was set aside
+        return FromUtf8(parsed); // cannot happen: every such string was set aside
     return m_strings[index];
 }

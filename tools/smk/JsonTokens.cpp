@@ -13,20 +13,11 @@ constexpr std::uint64_t kQuietNaN = 0x7FF8000000000000;
 constexpr std::string_view kNaNPrefix = "NaN(0x";
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
-bool IsSurrogate(char16_t unit)
-{
-    return unit >= 0xD800 && unit <= 0xDFFF;
-}
+bool IsSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDFFF; }
 
-bool IsHighSurrogate(char16_t unit)
-{
-    return unit >= 0xD800 && unit <= 0xDBFF;
-}
+bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 
-bool IsLowSurrogate(char16_t unit)
-{
-    return unit >= 0xDC00 && unit <= 0xDFFF;
-}
+bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
 void AppendEscape(std::string& out, char16_t unit)
 {
@@ -40,14 +31,14 @@ std::string JsonString(const CString& text)
 {
     std::string out = "\"";
     auto units = text.View();
-    std::size_t runStart = 0;  // start of the units not yet written
+    std::size_t runStart = 0; // start of the units not yet written
     auto flushRun = [&](std::size_t end) {
         if (end > runStart) out += ToUtf8(CString(units.substr(runStart, end - runStart)));
     };
     for (std::size_t i = 0; i < units.size(); ++i) {
         auto unit = static_cast<char16_t>(units[i]);
         if (IsHighSurrogate(unit) && i + 1 < units.size() && IsLowSurrogate(static_cast<char16_t>(units[i + 1]))) {
-            ++i;  // a pair: UTF-8 holds it
+            ++i; // a pair: UTF-8 holds it
             continue;
         }
         const char* escape = nullptr;
@@ -108,6 +99,6 @@ std::optional<double> DoubleFromJsonString(std::string_view text)
     auto result = std::from_chars(hex.data(), hex.data() + hex.size(), bits, 16);
     if (result.ec != std::errc() || result.ptr != hex.data() + hex.size()) return std::nullopt;
     double value = std::bit_cast<double>(bits);
-    if (!std::isnan(value)) return std::nullopt;  // other values have their own form
+    if (!std::isnan(value)) return std::nullopt; // other values have their own form
     return value;
 }

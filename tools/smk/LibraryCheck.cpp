@@ -43,7 +43,8 @@ void CheckFileName(std::vector<std::string>& findings, const char* field, const 
 {
     std::string problem = FileNameProblem(text);
     if (!problem.empty())
-        findings.push_back(std::string(field) + " " + JsonString(text) + " cannot be a file name on Windows: " + problem);
+        findings.push_back(std::string(field) + " " + JsonString(text) +
+                           " cannot be a file name on Windows: " + problem);
 }
 
 // Lower-case ASCII letters, as Windows compares file names for the ASCII range.
@@ -119,8 +120,8 @@ std::vector<std::string> CheckFixtureRecord(const StoredFixture& stored)
         std::set<std::int32_t> repeated;
         for (std::int32_t level : component.levels) {
             if (!seen.insert(level).second && repeated.insert(level).second)
-                findings.push_back("component " + JsonString(component.name) + " lists level " +
-                                   std::to_string(level) + " more than once");
+                findings.push_back("component " + JsonString(component.name) + " lists level " + std::to_string(level) +
+                                   " more than once");
         }
     }
 

@@ -32,7 +32,7 @@ StoredFixture ReadStoredFixture(std::span<const std::uint8_t> bytes)
     Fixture fixture;
     CMemFile file(bytes.data(), bytes.size());
     CArchive ar(&file, CArchive::load, 4096);
-    fixture.Serialize(ar);  // raises before the version is used when the file is too short for it
+    fixture.Serialize(ar); // raises before the version is used when the file is too short for it
 
     std::int32_t version = 0;
     std::memcpy(&version, bytes.data(), kVersionSize);

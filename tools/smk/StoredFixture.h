@@ -16,15 +16,15 @@
 
 struct StoredFixture {
     std::int32_t version = 1;
-    Fixture fixture;                    // every field but the component list, which stays empty
-    std::vector<Component> components;  // in file order; names may repeat
+    Fixture fixture;                   // every field but the component list, which stays empty
+    std::vector<Component> components; // in file order; names may repeat
 
     friend bool operator==(const StoredFixture&, const StoredFixture&) = default;
 };
 
 // Reads a whole fixture file held in memory through the library's
-// serialization (the tests' way to turn bytes into a record). Raises CArchiveException (end of file, with the offset where
-// the cut value begins) or CMemoryException, as Fixture::Serialize does.
+// serialization (the tests' way to turn bytes into a record). Raises CArchiveException (end of file, with the offset
+// where the cut value begins) or CMemoryException, as Fixture::Serialize does.
 StoredFixture ReadStoredFixture(std::span<const std::uint8_t> bytes);
 
 // The bytes of the fixture file: the library's fixture entry and component

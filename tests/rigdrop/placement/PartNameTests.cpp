@@ -51,8 +51,7 @@ const NameCase kNames[] = {
 
 TEST(IsPlainPartName, TakesBaseNamesOnly)
 {
-    for (const NameCase& c : kNames)
-        EXPECT_EQ(IsPlainPartName(c.name), c.plain) << ToUtf8(c.name) << ": " << c.why;
+    for (const NameCase& c : kNames) EXPECT_EQ(IsPlainPartName(c.name), c.plain) << ToUtf8(c.name) << ": " << c.why;
 }
 
 } // namespace

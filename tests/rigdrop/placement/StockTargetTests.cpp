@@ -78,7 +78,8 @@ TEST(StockTarget, AQuarterTurnSwapsTheHalfExtentsBeforeTheViewConversion)
         ASSERT_EQ(converted.size(), 1u);
         ExpectPoint(converted[0], {30, 0, 5}, "the point in the placement view");
     }
-    ExpectPoint(ComputeStockTarget(Block(), WithPlacement(2), 9, 2, 5.0, rotated), {0, 50, 5}, "a half turn swaps nothing");
+    ExpectPoint(ComputeStockTarget(Block(), WithPlacement(2), 9, 2, 5.0, rotated), {0, 50, 5},
+                "a half turn swaps nothing");
 }
 
 TEST(StockTarget, EveryOriginPositionCode)
@@ -90,9 +91,9 @@ TEST(StockTarget, EveryOriginPositionCode)
     // Origin (10, 20, 30); half extents 50 and 30; height 20. Placement 0
     // keeps the reference point and adds the Z offset of 1.
     const Case cases[] = {
-        {0, {10, 20, 30}},   {1, {60, -10, 30}}, {2, {-40, -10, 30}}, {3, {-40, 50, 30}},
-        {4, {60, 50, 30}},   {5, {60, -10, 50}}, {6, {-40, -10, 50}}, {7, {-40, 50, 50}},
-        {8, {60, 50, 50}},   {9, {10, 20, 50}},  {65535, {10, 20, 50}},
+        {0, {10, 20, 30}}, {1, {60, -10, 30}}, {2, {-40, -10, 30}},   {3, {-40, 50, 30}},
+        {4, {60, 50, 30}}, {5, {60, -10, 50}}, {6, {-40, -10, 50}},   {7, {-40, 50, 50}},
+        {8, {60, 50, 50}}, {9, {10, 20, 50}},  {65535, {10, 20, 50}},
     };
     for (const Case& c : cases) {
         StockCopy stock = Block(c.code);
@@ -100,7 +101,8 @@ TEST(StockTarget, EveryOriginPositionCode)
         stock.oy = 20;
         stock.oz = 30;
         StockPoint target = ComputeStockTarget(stock, WithPlacement(0), 1, 0, 1.0, kIdentity);
-        ExpectPoint(target, {c.reference.x, c.reference.y, c.reference.z + 1.0}, "origin position " + std::to_string(c.code));
+        ExpectPoint(target, {c.reference.x, c.reference.y, c.reference.z + 1.0},
+                    "origin position " + std::to_string(c.code));
     }
 }
 
@@ -113,9 +115,9 @@ TEST(StockTarget, EveryPlacementCodeOnABlock)
     // Reference point (0, 0, 0), half extents 50 and 30, height 20, Z offset 5:
     // the top-side codes lift by the offset, the bottom-side codes lower by it.
     const Case cases[] = {
-        {-7, {0, 0, 5}},     {0, {0, 0, 5}},      {1, {0, 30, 5}},     {2, {50, 0, 5}},
-        {3, {-50, 0, 5}},    {4, {0, -30, 5}},    {5, {0, 0, -25}},    {6, {0, 30, -25}},
-        {7, {-50, 0, -25}},  {8, {50, 0, -25}},   {9, {0, -30, -25}},  {10, {0, 0, -5}},
+        {-7, {0, 0, 5}},    {0, {0, 0, 5}},    {1, {0, 30, 5}},    {2, {50, 0, 5}},
+        {3, {-50, 0, 5}},   {4, {0, -30, 5}},  {5, {0, 0, -25}},   {6, {0, 30, -25}},
+        {7, {-50, 0, -25}}, {8, {50, 0, -25}}, {9, {0, -30, -25}}, {10, {0, 0, -5}},
     };
     for (const Case& c : cases)
         ExpectPoint(ComputeStockTarget(Block(), WithPlacement(c.placement), 1, 0, 5.0, kIdentity), c.target,

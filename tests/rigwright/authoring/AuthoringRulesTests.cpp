@@ -101,11 +101,9 @@ TEST(Range, TheOtherEndFollowsTheEditedOne)
         bool moved;
     };
     const Case cases[] = {
-        {5, 3, RangeEnd::Min, 5, 5, true},   // a minimum above the maximum raises the maximum
-        {5, 3, RangeEnd::Max, 3, 3, true},   // a maximum below the minimum lowers the minimum
-        {2, 3, RangeEnd::Min, 2, 3, false},
-        {2, 3, RangeEnd::Max, 2, 3, false},
-        {4, 4, RangeEnd::Min, 4, 4, false},
+        {5, 3, RangeEnd::Min, 5, 5, true}, // a minimum above the maximum raises the maximum
+        {5, 3, RangeEnd::Max, 3, 3, true}, // a maximum below the minimum lowers the minimum
+        {2, 3, RangeEnd::Min, 2, 3, false}, {2, 3, RangeEnd::Max, 2, 3, false}, {4, 4, RangeEnd::Min, 4, 4, false},
     };
     for (const Case& c : cases) {
         double min = c.min, max = c.max;

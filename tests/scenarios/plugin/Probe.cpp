@@ -42,15 +42,13 @@ LRESULT CALLBACK DialogKeys(int code, WPARAM wParam, LPARAM lParam)
     return CallNextHookEx(g_keys, code, wParam, lParam);
 }
 
-void Status(HWND dialog, const std::wstring& text)
-{
-    SetDlgItemTextW(dialog, IDC_PROBE_STATUS, text.c_str());
-}
+void Status(HWND dialog, const std::wstring& text) { SetDlgItemTextW(dialog, IDC_PROBE_STATUS, text.c_str()); }
 
 void Fill(HWND dialog)
 {
     HWND list = GetDlgItem(dialog, IDC_PROBE_LIST);
-    for (const wchar_t* item : {L"alpha", L"beta", L"gamma"}) SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+    for (const wchar_t* item : {L"alpha", L"beta", L"gamma"})
+        SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
     HWND view = GetDlgItem(dialog, IDC_PROBE_VIEW);
     LVCOLUMNW column{};
     column.mask = LVCF_TEXT | LVCF_WIDTH;
@@ -85,7 +83,8 @@ void Save(HWND dialog)
     request.fileName = L"probe.txt";
     PromptAnswer answer = AfxPrompt(request);
     if (!answer.accepted) return Status(dialog, L"save: cancelled");
-    HANDLE file = CreateFileW(answer.text.GetString(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file =
+        CreateFileW(answer.text.GetString(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return Status(dialog, L"save: failed");
     DWORD written = 0;
     WriteFile(file, "probe\r\n", 7, &written, nullptr);
@@ -183,7 +182,8 @@ void PickPoint(HWND dialog)
     point_proc(L"Pick the component's point", &how, &point, &ok);
     clear_repaint_pts();
     if (!ok) return Status(dialog, L"point: cancelled");
-    Status(dialog, L"point " + Num(point.x) + L" " + Num(point.y) + L" " + Num(point.z) + L" how " + std::to_wstring(how));
+    Status(dialog,
+           L"point " + Num(point.x) + L" " + Num(point.y) + L" " + Num(point.z) + L" how " + std::to_wstring(how));
 }
 
 // As the merge plug-in starts the dynamic transform of the merged geometry.
@@ -216,11 +216,12 @@ void Group(HWND dialog)
     const op_group* group = GroupsMachineGroup(nullptr);
     if (!group) return Status(dialog, L"group none");
     const StockInfo stock = group->stock;
-    Status(dialog, L"group view " + std::to_wstring(group->viewNo) + L" stock " + std::to_wstring(group->hasStock) +
-                       L" shape " + std::to_wstring(stock.shape) + L" size " + Num(stock.size[0]) + L" " +
-                       Num(stock.size[1]) + L" " + Num(stock.size[2]) + L" origin " + Num(stock.origin.x) + L" " +
-                       Num(stock.origin.y) + L" " + Num(stock.origin.z) + L" code " +
-                       std::to_wstring(stock.originPosition) + L" view " + std::to_wstring(stock.view));
+    Status(dialog,
+           L"group view " + std::to_wstring(group->viewNo) + L" stock " + std::to_wstring(group->hasStock) +
+               L" shape " + std::to_wstring(stock.shape) + L" size " + Num(stock.size[0]) + L" " + Num(stock.size[1]) +
+               L" " + Num(stock.size[2]) + L" origin " + Num(stock.origin.x) + L" " + Num(stock.origin.y) + L" " +
+               Num(stock.origin.z) + L" code " + std::to_wstring(stock.originPosition) + L" view " +
+               std::to_wstring(stock.view));
 }
 
 // Runs a button's action; nothing it throws leaves the dialog procedure.
@@ -247,15 +248,13 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(FrameworkSide, CWnd)
-    ON_BN_CLICKED(IDC_PROBE_ERROR, &FrameworkSide::OnError)
+ON_BN_CLICKED(IDC_PROBE_ERROR, &FrameworkSide::OnError)
 END_MESSAGE_MAP()
 
 INT_PTR CALLBACK ProbeProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_INITDIALOG:
-        Fill(dialog);
-        return TRUE;
+    case WM_INITDIALOG: Fill(dialog); return TRUE;
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
         case IDOK:
@@ -269,7 +268,8 @@ INT_PTR CALLBACK ProbeProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
         case IDCANCEL: PostMessageW(nullptr, WM_DIALOG_DONE, IDCANCEL, 0); return TRUE;
         case IDC_PROBE_LIST:
             if (HIWORD(wParam) == LBN_SELCHANGE)
-                Status(dialog, L"list " + std::to_wstring(SendDlgItemMessageW(dialog, IDC_PROBE_LIST, LB_GETCURSEL, 0, 0)));
+                Status(dialog,
+                       L"list " + std::to_wstring(SendDlgItemMessageW(dialog, IDC_PROBE_LIST, LB_GETCURSEL, 0, 0)));
             return TRUE;
         case IDC_PROBE_CHECK:
             Status(dialog, IsDlgButtonChecked(dialog, IDC_PROBE_CHECK) ? L"locked" : L"unlocked");

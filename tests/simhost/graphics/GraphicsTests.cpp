@@ -19,8 +19,8 @@
 namespace {
 
 constexpr std::uint32_t kWhite = 0xFFFFFF;
-constexpr std::uint32_t kRed = 0xFF0000; // palette 12
-constexpr std::uint32_t kGridGrey = 0x808080; // palette 8, the grid on a light background
+constexpr std::uint32_t kRed = 0xFF0000;             // palette 12
+constexpr std::uint32_t kGridGrey = 0x808080;        // palette 8, the grid on a light background
 constexpr std::uint32_t kSelectionOrange = 0xFF8000; // entities carrying the selection bit
 
 // The screen pixels over the graphics window's client area, 0xRRGGBB.

@@ -368,9 +368,8 @@ TEST_F(SelectTest, WhatAnAnswererThrowsEndsTheCallAsCancelled)
 {
     set_clr_sel_bits_all(4, 0, 0, 1, kPluginMask, false, false);
     const std::size_t selected = CurrentPart().CountWithBits(SEL_BIT_SELECTED);
-    SetEntityChooser([](const Part&, const CString&) -> std::optional<std::vector<std::size_t>> {
-        throw std::bad_alloc();
-    });
+    SetEntityChooser(
+        [](const Part&, const CString&) -> std::optional<std::vector<std::size_t>> { throw std::bad_alloc(); });
     SetPointPicker([](const Part&, const CString&) -> std::optional<p_3d> { throw std::runtime_error("picker"); });
     SetCommandRunner([](Part&, const CommandRecord&) -> bool { throw 42; });
 

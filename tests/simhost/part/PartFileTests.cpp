@@ -95,9 +95,11 @@ const BadFileCase kBadFiles[] = {
     {"unknown record", "korvo-part 1\ncircle 1 1 0 0 0 5\n", "line 2: unknown record"},
     {"short line", "korvo-part 1\nline 1 1 0 0 0 1 1\n", "line 2: line: level colour x1 y1 z1 x2 y2 z2"},
     {"number with junk", "korvo-part 1\npoint 1 1 0 0 0x\n", "line 2: point: level colour x y z"},
-    {"colour out of range", "korvo-part 1\npoint 1 256 0 0 0\n", "line 2: expected a level and a colour index (0 to 255)"},
+    {"colour out of range", "korvo-part 1\npoint 1 256 0 0 0\n",
+     "line 2: expected a level and a colour index (0 to 255)"},
     {"arc in unknown view", "korvo-part 1\narc 1 1 9 0 0 0 1 0 90\n", "line 2: arc: unknown view"},
-    {"view out of order", "korvo-part 1\nview 9 1 0 0 0 1 0 0 0 1\n", "line 2: view: views above 7 must be numbered in order"},
+    {"view out of order", "korvo-part 1\nview 9 1 0 0 0 1 0 0 0 1\n",
+     "line 2: view: views above 7 must be numbered in order"},
     {"level without state", "korvo-part 1\nlevel 3 maybe\n", "line 2: level: number shown|hidden [name]"},
     {"group with bad shape", "korvo-part 1\ngroup 1 cone 1 1 1 0 0 0 0 1\n",
      "line 2: group: view shape sx sy sz ox oy oz position stock-view [name]"},
@@ -107,10 +109,7 @@ const BadFileCase kBadFiles[] = {
     {"plane of unknown type", "korvo-part 1\nplane 4 1 0 0 0\n", "line 2: plane: unknown type or view"},
 };
 
-void PrintTo(const BadFileCase& c, std::ostream* os)
-{
-    *os << c.what;
-}
+void PrintTo(const BadFileCase& c, std::ostream* os) { *os << c.what; }
 
 class BadFileTest : public ::testing::TestWithParam<BadFileCase> {};
 

@@ -11,10 +11,7 @@
 #include "framework/TextEncoding.h"
 #include "simhost/part/HostPart.h"
 
-inline CString SamplePart(const char* name)
-{
-    return FromUtf8(std::string(KORVO_SAMPLE_PARTS) + "/" + name);
-}
+inline CString SamplePart(const char* name) { return FromUtf8(std::string(KORVO_SAMPLE_PARTS) + "/" + name); }
 
 inline CString ToCString(const std::filesystem::path& path)
 {
@@ -51,8 +48,8 @@ public:
     {
         static int counter = 0;
         m_path = std::filesystem::temp_directory_path() /
-                 ("korvo-part-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                  std::to_string(++counter) + "-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+            ("korvo-part-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+             std::to_string(++counter) + "-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
         std::filesystem::create_directories(m_path);
     }
     ~TempFolder()
@@ -69,7 +66,7 @@ private:
 inline bool SameEntities(const Part& a, const Part& b)
 {
     return a.Size() == b.Size() &&
-           (a.Size() == 0 || std::memcmp(a.Entities().data(), b.Entities().data(), a.Size() * sizeof(Entity)) == 0);
+        (a.Size() == 0 || std::memcmp(a.Entities().data(), b.Entities().data(), a.Size() * sizeof(Entity)) == 0);
 }
 
 inline bool SameLevels(const Part& a, const Part& b)

@@ -48,10 +48,7 @@ const SelBitsCase kCases[] = {
     {"clear the others' bits", 0, 0, 8, 1024, kPluginMask, false, {1, 5, 1025, 1029, 5, 5, 1}},
 };
 
-void PrintTo(const SelBitsCase& c, std::ostream* os)
-{
-    *os << c.what;
-}
+void PrintTo(const SelBitsCase& c, std::ostream* os) { *os << c.what; }
 
 class SelBitsTest : public CurrentPartTest, public ::testing::WithParamInterface<SelBitsCase> {};
 

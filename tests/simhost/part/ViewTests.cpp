@@ -15,13 +15,12 @@ void ExpectNear(const p_3d& actual, const p_3d& expected, const char* what)
 
 struct StandardViewCase {
     short view;
-    p_3d world; // a world point
+    p_3d world;  // a world point
     p_3d inView; // the same point in the view's coordinates
 };
 
 // Short names for the test cases in test listings and failure messages.
 void PrintTo(const StandardViewCase& c, std::ostream* out) { *out << "view " << c.view; }
-
 
 // The world point (1, 2, 3) seen from each standard view.
 const StandardViewCase kStandardViews[] = {
@@ -99,7 +98,6 @@ void PrintTo(const RotationCase& c, std::ostream* out)
 {
     *out << "view " << c.start << " about axis " << c.axis << " by " << c.degrees;
 }
-
 
 const RotationCase kRotations[] = {
     {VIEW_TOP, 2, 360, VIEW_TOP},

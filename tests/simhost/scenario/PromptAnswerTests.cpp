@@ -75,8 +75,8 @@ TEST(PromptAnswerQueue, CancelIsDescribedAsCancel)
 
 TEST(AnswerKind, NamesRoundTrip)
 {
-    for (AnswerKind kind : {AnswerKind::MessageBox, AnswerKind::OpenFile, AnswerKind::SaveFile, AnswerKind::Folder,
-                            AnswerKind::Prompt})
+    for (AnswerKind kind :
+         {AnswerKind::MessageBox, AnswerKind::OpenFile, AnswerKind::SaveFile, AnswerKind::Folder, AnswerKind::Prompt})
         EXPECT_EQ(AnswerKindFromName(AnswerKindName(kind)), kind);
     EXPECT_FALSE(AnswerKindFromName("dialog"));
 }

@@ -154,7 +154,8 @@ TEST(ParseScript, ChecksKeywords)
     ExpectParseErrors({
         {"check-enabled 1 maybe\n", "scenario t.scn:1: check-enabled: expected yes or no, not maybe"},
         {"check-enabled 1 yes\ncheck-checked 2 no\n", ""},
-        {"check-image 18009 shown\n", "scenario t.scn:1: check-image: expected yes, no or the id of a PNG image, not shown"},
+        {"check-image 18009 shown\n",
+         "scenario t.scn:1: check-image: expected yes, no or the id of a PNG image, not shown"},
         {"check-image 18009 yes\ncheck-image 18009 no\ncheck-image 18052 18027\n", ""},
         {"check-image 18052 0\n", "scenario t.scn:1: check-image: expected yes, no or the id of a PNG image, not 0"},
         {"check-image 18052 \"18027\"\n",
@@ -162,13 +163,15 @@ TEST(ParseScript, ChecksKeywords)
         {"delete-file\n", "scenario t.scn:1: delete-file takes 1 argument, not 0 (usage: delete-file PATH)"},
         {"delete-file \"C:\\lib\\a.smk\"\n", ""},
         {"key return\n",
-         "scenario t.scn:1: key: unknown key return (enter, escape, tab, shift-tab, space, up, down, left, right or delete)"},
+         "scenario t.scn:1: key: unknown key return (enter, escape, tab, shift-tab, space, up, down, left, right or "
+         "delete)"},
         {"key enter\nkey escape\nkey tab\nkey shift-tab\n", ""},
         {"expect-return 0xZZ\n",
          "scenario t.scn:1: expect-return: expected a hexadecimal value such as 0x80000000, not 0xZZ"},
         {"wait -5\n", "scenario t.scn:1: wait: expected a number of milliseconds or seconds, not -5"},
         {"run \"Rig drop\"\n",
-         "scenario t.scn:1: run: a plug-in is named by letters, digits, '_' and '-' (such as Rigwright), not \"Rig drop\""},
+         "scenario t.scn:1: run: a plug-in is named by letters, digits, '_' and '-' (such as Rigwright), not \"Rig "
+         "drop\""},
         {"screenshot window x.png\n",
          "scenario t.scn:1: screenshot: expected a control id, dialog, main or graphics, not window"},
         {"screenshot dialog x.png\nscreenshot main y.png\nscreenshot 1001 z.png\n", ""},
@@ -183,10 +186,12 @@ TEST(ParseScript, ChecksKeywords)
          "scenario t.scn:1: check-prompt: unknown prompt kind message-box (open-file, save-file, folder or open-part)"},
         {"check-png t.png 300 250\ncheck-png-colour t.png 0x808080 no\n", ""},
         {"check-png t.png 300 0\n", "scenario t.scn:1: check-png: expected a size in pixels (1 or more), not 0"},
-        {"check-png-colour t.png 808080 no\n", "scenario t.scn:1: check-png-colour: expected a colour 0xRRGGBB, not 808080"},
+        {"check-png-colour t.png 808080 no\n",
+         "scenario t.scn:1: check-png-colour: expected a colour 0xRRGGBB, not 808080"},
         {"check-png-colour t.png 0x1000000 yes\n",
          "scenario t.scn:1: check-png-colour: expected a colour 0xRRGGBB, not 0x1000000"},
-        {"check-png-colour t.png 0xFFFFFF maybe\n", "scenario t.scn:1: check-png-colour: expected yes or no, not maybe"},
+        {"check-png-colour t.png 0xFFFFFF maybe\n",
+         "scenario t.scn:1: check-png-colour: expected yes or no, not maybe"},
     });
 }
 
@@ -199,7 +204,8 @@ TEST(ParseScript, ChecksTheListTitleToolBarAndAxesCommands)
         {"click-at 18012 10\n", "scenario t.scn:1: click-at takes 3 arguments, not 2 (usage: click-at ID X Y)"},
         {"click-at 18012 1.5 2\n", "scenario t.scn:1: click-at: expected a pixel position (a whole number), not 1.5"},
         {"check-title \"Korvo\" prefix\ncheck-title \"- vice\" suffix\ncheck-title \"Korvo smk - vice\"\n", ""},
-        {"check-title \"Korvo\" start\n", "scenario t.scn:1: check-title: expected prefix or suffix after the title, not start"},
+        {"check-title \"Korvo\" start\n",
+         "scenario t.scn:1: check-title: expected prefix or suffix after the title, not start"},
         {"check-command-enabled 32779 no\ncheck-tooltip 32781 \"Add a component\"\n", ""},
         {"check-command-enabled 32779 off\n", "scenario t.scn:1: check-command-enabled: expected yes or no, not off"},
         {"check-axes 0\ncheck-axes 1 5 6 0\n", ""},
@@ -308,8 +314,8 @@ TEST(Numbers, YesNo)
 TEST(CommandNames, ListsTheLanguage)
 {
     auto names = CommandNames();
-    for (const char* name : {"run", "click", "type", "select", "key", "answer", "check-text", "screenshot", "watch-folder",
-                             "check-written", "library-folder"})
+    for (const char* name : {"run", "click", "type", "select", "key", "answer", "check-text", "screenshot",
+                             "watch-folder", "check-written", "library-folder"})
         EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
 }
 
@@ -349,7 +355,8 @@ TEST(ParseScript, ChecksThePartCommandsArguments)
         {"check-level-visible 99999999999 yes\n",
          "scenario t.scn:1: check-level-visible: expected a level number, not 99999999999"},
         {"plane 4 1\n", "scenario t.scn:1: plane: expected a plane type (0 to 3, gview, tplane, cplane or wcs), not 4"},
-        {"plane top 1\n", "scenario t.scn:1: plane: expected a plane type (0 to 3, gview, tplane, cplane or wcs), not top"},
+        {"plane top 1\n",
+         "scenario t.scn:1: plane: expected a plane type (0 to 3, gview, tplane, cplane or wcs), not top"},
         {"plane 3 0\n", "scenario t.scn:1: plane: expected a view number (1 or more), not 0"},
         {"plane 3 1 10 20\n", "scenario t.scn:1: plane: plane takes TYPE VIEW and, optionally, the origin OX OY OZ"},
         {"plane 3 1 10 x 0\n", "scenario t.scn:1: plane: expected a number, not x"},
@@ -392,7 +399,8 @@ TEST(ParseScript, ChecksTheEntityChecks)
         {"check-undo-depth many\n", "scenario t.scn:1: check-undo-depth: expected a count (0 or more), not many"},
         {"check-bits 0 0x1FFFFFFFF 0\n",
          "scenario t.scn:1: check-bits: expected a bit value (decimal or 0x hexadecimal, 32 bits), not 0x1FFFFFFFF"},
-        {"check-bits 0 4\n", "scenario t.scn:1: check-bits takes 3 arguments, not 2 (usage: check-bits INDEX MASK VALUE)"},
+        {"check-bits 0 4\n",
+         "scenario t.scn:1: check-bits takes 3 arguments, not 2 (usage: check-bits INDEX MASK VALUE)"},
         {"part-load\n", "scenario t.scn:1: part-load takes 1 argument, not 0 (usage: part-load PATH)"},
         {"undo 1\n", "scenario t.scn:1: undo takes 0 arguments, not 1 (usage: undo)"},
     });
@@ -422,7 +430,8 @@ TEST(ParseScript, ChecksTheAnswersOfThePartsPrompts)
         {"answer select-geometry \"levels\" 1\n",
          "scenario t.scn:1: answer: answer select-geometry takes levels N ..., entities INDEX ... or cancel"},
         {"answer pick-point 1 2\n", "scenario t.scn:1: answer: answer pick-point takes X Y Z or cancel"},
-        {"answer dynamic-xform 1 2 zed\n", "scenario t.scn:1: answer: answer dynamic-xform: expected a number, not zed"},
+        {"answer dynamic-xform 1 2 zed\n",
+         "scenario t.scn:1: answer: answer dynamic-xform: expected a number, not zed"},
         {"answer pick-point \"cancel\"\n", "scenario t.scn:1: answer: answer pick-point takes X Y Z or cancel"},
         {"answer open-part\n",
          "scenario t.scn:1: answer takes at least 2 arguments, not 1 (usage: answer message-box|open-file|save-file|"
@@ -466,9 +475,9 @@ TEST(Numbers, ParsePlaneTypeTakesNumbersAndNames)
 TEST(CommandNames, ListsThePartCommands)
 {
     auto names = CommandNames();
-    for (const char* name : {"part-new", "part-load", "part-save", "level-show", "plane", "machine-group", "undo",
-                             "check-entities", "check-entity", "check-bits", "check-level-visible", "check-undo-depth",
-                             "check-part-name"})
+    for (const char* name :
+         {"part-new", "part-load", "part-save", "level-show", "plane", "machine-group", "undo", "check-entities",
+          "check-entity", "check-bits", "check-level-visible", "check-undo-depth", "check-part-name"})
         EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
 }
 
@@ -479,7 +488,8 @@ TEST(CommandSpecs, NameEachCommandOnceWithItsUsage)
     std::set<std::string> seen;
     for (const CommandSpec& spec : CommandSpecs()) {
         EXPECT_TRUE(seen.insert(spec.name).second) << spec.name << " is listed twice";
-        EXPECT_EQ(std::string(spec.usage).rfind(std::string(spec.name) + (spec.maxArgs ? " " : ""), 0), 0u) << spec.usage;
+        EXPECT_EQ(std::string(spec.usage).rfind(std::string(spec.name) + (spec.maxArgs ? " " : ""), 0), 0u)
+            << spec.usage;
         EXPECT_LE(spec.minArgs, spec.maxArgs) << spec.name;
         EXPECT_EQ(FindCommandSpec(spec.name), &spec);
     }

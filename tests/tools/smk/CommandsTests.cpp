@@ -102,8 +102,9 @@ TEST(PackCommand, WritesTheFixtureFileAndReplacesAnOldOne)
 {
     ScratchFolder folder;
     WriteText(folder / "vice.json", FixtureToJson(SampleVice()));
-    WriteText(folder / "Vice.smk", "an older file, longer than the new one will be ............................."
-                                   "...................................................................");
+    WriteText(folder / "Vice.smk",
+              "an older file, longer than the new one will be ............................."
+              "...................................................................");
     Result result = Pack(folder / "vice.json", folder / "Vice.smk");
     EXPECT_EQ(result.status, kExitSuccess);
     EXPECT_EQ(result.err, "");

@@ -25,20 +25,14 @@ namespace {
 constexpr std::int32_t kIntMin = std::numeric_limits<std::int32_t>::min();
 constexpr std::int32_t kIntMax = std::numeric_limits<std::int32_t>::max();
 
-double FromBits(std::uint64_t bits)
-{
-    return std::bit_cast<double>(bits);
-}
+double FromBits(std::uint64_t bits) { return std::bit_cast<double>(bits); }
 
 Bytes PackOfDump(const Bytes& bytes)
 {
     return WriteStoredFixture(FixtureFromJson(FixtureToJson(ReadStoredFixture(bytes))));
 }
 
-std::u16string Repeated(char16_t unit, std::size_t count)
-{
-    return std::u16string(count, unit);
-}
+std::u16string Repeated(char16_t unit, std::size_t count) { return std::u16string(count, unit); }
 
 struct EdgeCase {
     const char* what;
@@ -65,11 +59,11 @@ const EdgeCase kEdgeCases[] = {
          s.fixture.rangeMin = -HUGE_VAL;
          s.fixture.rangeMax = HUGE_VAL;
          s.components[0].x = -0.0;
-         s.components[0].y = FromBits(0xFFF8000000000000);  // the NaN that 0.0 / 0.0 gives on x86
+         s.components[0].y = FromBits(0xFFF8000000000000); // the NaN that 0.0 / 0.0 gives on x86
      }},
     {"NaN payloads",
      [](StoredFixture& s) {
-         s.fixture.zOffset = FromBits(0x7FF0000000000001);  // signalling
+         s.fixture.zOffset = FromBits(0x7FF0000000000001); // signalling
          s.components[1].x = FromBits(0xFFFFFFFFFFFFFFFF);
          s.components[1].y = FromBits(0x7FF8000000C0FFEE);
      }},
@@ -86,13 +80,14 @@ const EdgeCase kEdgeCases[] = {
     {"names outside ASCII",
      [](StoredFixture& s) {
          s.fixture.name = Units(u"Schraubstock Gr\u00F6\u00DFe 150 \u4E07\u529B");
-         s.fixture.partName = Units(u"\xD83D\xDD27 wrench \xD83D\xDE00");  // outside the basic plane
+         s.fixture.partName = Units(u"\xD83D\xDD27 wrench \xD83D\xDE00"); // outside the basic plane
          s.components[0].name = Units(u"Backe \u00E4\u00F6\u00FC \u20AC");
      }},
     {"unpaired surrogates",
      [](StoredFixture& s) {
          s.fixture.name = Units(u"\xD800");
-         s.fixture.partName = Units(u"a\xDC00" u"b");
+         s.fixture.partName = Units(u"a\xDC00"
+                                    u"b");
          s.components[0].name = Units(u"\xDE00\xD83D");
          s.components[1].name = Units(u"x\xD83D");
          s.components[2].name = Units(u"\xDBFF\xDBFF\xDFFF");
@@ -100,7 +95,9 @@ const EdgeCase kEdgeCases[] = {
     {"control characters, quotes and backslashes",
      [](StoredFixture& s) {
          s.fixture.name = Units(std::u16string(u"\0tab\there\nnew \"q\" \\ /\x1F\x7F", 22));
-         s.components[0].name = Units(std::u16string(u"\0" u"0", 2));  // looks like a set-aside string
+         s.components[0].name = Units(std::u16string(u"\0"
+                                                     u"0",
+                                                     2)); // looks like a set-aside string
          s.components[1].name = Units(std::u16string(u"\0", 1));
      }},
     {"empty names",
@@ -168,7 +165,7 @@ TEST(FixtureFromJson, ReadsAHandWrittenDocument)
         "reserved": 4, "zOffset": 3, "zOffsetLocked": true, "rangeMin": -1.5e1, "rangeMax": "Infinity",
         "components": [{"levels": [20, 21], "y": -2, "x": 0.25, "placement": 9, "name": "Strap \u00e4\ud83d\ude00"}]
     })");
-    EXPECT_EQ(stored.version, 1);  // left out: 1
+    EXPECT_EQ(stored.version, 1); // left out: 1
     EXPECT_EQ(stored.fixture.name, Units(u"Strap clamp"));
     EXPECT_EQ(stored.fixture.partName, Units(u"strap-clamp"));
     EXPECT_EQ(stored.fixture.reserved, 4);
@@ -250,9 +247,9 @@ TEST(FixtureFromJson, RefusesTextThatIsNotOneJsonObject)
         {"", "parse error at line 1, column 1: ", true},
         {valid.substr(0, valid.size() / 2), "parse error at line 16, column 8: ", true},
         {valid + "{}", "parse error at line 34, column 1: ", true},
-        {"{\"name\": \"a\nb\"}", "parse error at line 2, column 0: ", true},  // a raw line break in a string
-        {"{\"name\": \"\xC3\x28\"}", "parse error at line 1, column 12: ", true},  // not UTF-8
-        {"{\"name\": \"\\x41\"}", "parse error at line 1, column 12: ", true},     // no such escape
+        {"{\"name\": \"a\nb\"}", "parse error at line 2, column 0: ", true},      // a raw line break in a string
+        {"{\"name\": \"\xC3\x28\"}", "parse error at line 1, column 12: ", true}, // not UTF-8
+        {"{\"name\": \"\\x41\"}", "parse error at line 1, column 12: ", true},    // no such escape
         {"{\"name\": \"a\", \"name\": \"b\"}", "the key \"name\" appears twice in one object", false},
         {"{\"components\": [{\"x\": 1, \"x\": 1}]}", "the key \"x\" appears twice in one object", false},
     };
@@ -276,16 +273,23 @@ TEST(JsonStringTable, SetsAsideOnlyStringsTheParserCannotTake)
     struct Case {
         std::string json;
         std::string handedOn;
-        std::vector<std::u16string> values;  // of the strings in the handed-on text, in order
+        std::vector<std::u16string> values; // of the strings in the handed-on text, in order
     };
     const Case cases[] = {
-        {R"({"a": "plain", "b\"": "\ud83d\ude00 \u00e9 \n"})", R"({"a": "plain", "b\"": "\ud83d\ude00 \u00e9 \n"})",
+        {R"({"a": "plain", "b\"": "\ud83d\ude00 \u00e9 \n"})",
+         R"({"a": "plain", "b\"": "\ud83d\ude00 \u00e9 \n"})",
          {u"a", u"plain", u"b\"", u"\xD83D\xDE00 \u00E9 \n"}},
-        {R"(["\ud800", "x\uDC00y", "\\ud800"])", R"(["\u00000", "\u00001", "\\ud800"])",
+        {R"(["\ud800", "x\uDC00y", "\\ud800"])",
+         R"(["\u00000", "\u00001", "\\ud800"])",
          {u"\xD800", u"x\xDC00y", u"\\ud800"}},
-        {R"(["\"\ud800\"", "\u0000", "\u00001", "a\u0000"])", R"(["\u00000", "\u00001", "\u00002", "a\u0000"])",
-         {u"\"\xD800\"", std::u16string(1, u'\0'), std::u16string(u"\0" u"1", 2), std::u16string(u"a\0", 2)}},
-        {"[\"\\ud800\xC3\x28\", \"\\ud800\\q\"]", "[\"\\ud800\xC3\x28\", \"\\ud800\\q\"]", {}},  // invalid: left alone
+        {R"(["\"\ud800\"", "\u0000", "\u00001", "a\u0000"])",
+         R"(["\u00000", "\u00001", "\u00002", "a\u0000"])",
+         {u"\"\xD800\"", std::u16string(1, u'\0'),
+          std::u16string(u"\0"
+                         u"1",
+                         2),
+          std::u16string(u"a\0", 2)}},
+        {"[\"\\ud800\xC3\x28\", \"\\ud800\\q\"]", "[\"\\ud800\xC3\x28\", \"\\ud800\\q\"]", {}}, // invalid: left alone
         {R"(["unterminated \ud800)", R"(["unterminated \ud800)", {}},
     };
     for (const Case& c : cases) {

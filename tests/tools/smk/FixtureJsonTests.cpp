@@ -18,15 +18,9 @@ using namespace smktest;
 
 namespace {
 
-double FromBits(std::uint64_t bits)
-{
-    return std::bit_cast<double>(bits);
-}
+double FromBits(std::uint64_t bits) { return std::bit_cast<double>(bits); }
 
-std::uint64_t BitsOf(double value)
-{
-    return std::bit_cast<std::uint64_t>(value);
-}
+std::uint64_t BitsOf(double value) { return std::bit_cast<std::uint64_t>(value); }
 
 } // namespace
 
@@ -83,8 +77,9 @@ TEST(FixtureJson, DumpsEveryFieldInItsPlace)
     nlohmann::ordered_json document = nlohmann::ordered_json::parse(FixtureToJson(stored));
     std::vector<std::string> keys;
     for (const auto& [key, value] : document.items()) keys.push_back(key);
-    EXPECT_EQ(keys, (std::vector<std::string>{"version", "name", "partName", "reserved", "zOffset", "zOffsetLocked",
-                                              "rangeMin", "rangeMax", "components"}));
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"version", "name", "partName", "reserved", "zOffset", "zOffsetLocked",
+                                        "rangeMin", "rangeMax", "components"}));
     EXPECT_EQ(document["version"], -7);
     EXPECT_EQ(document["name"], "Vice 150");
     EXPECT_EQ(document["partName"], "vice-150");
@@ -133,7 +128,7 @@ TEST(FixtureJson, NarrowStringsAreDumpedAsText)
     EXPECT_NE(json.find("  \"name\": \"Vice 150\",\n"), std::string::npos) << json;
     EXPECT_NE(json.find("  \"partName\": " + JsonString(FromAnsi("vis\xE9")) + ",\n"), std::string::npos) << json;
 #ifndef _WIN32
-    EXPECT_NE(json.find("  \"partName\": \"vis\xC3\xA9\",\n"), std::string::npos) << json;  // Windows-1252
+    EXPECT_NE(json.find("  \"partName\": \"vis\xC3\xA9\",\n"), std::string::npos) << json; // Windows-1252
 #endif
     EXPECT_NE(json.find("      \"name\": \"Jaw1\",\n"), std::string::npos) << json;
     EXPECT_NE(json.find("      \"levels\": [7]\n"), std::string::npos) << json;
@@ -180,15 +175,14 @@ TEST(JsonDouble, WritesTheShortestTokenThatReadsBackAsADouble)
 
 TEST(JsonDouble, EveryTokenReadsBackToTheSameBits)
 {
-    std::vector<std::uint64_t> patterns = {0x0000000000000000, 0x8000000000000000, 0x0000000000000001,
-                                           0x8000000000000001, 0x000FFFFFFFFFFFFF, 0x0010000000000000,
-                                           0x7FEFFFFFFFFFFFFF, 0xFFEFFFFFFFFFFFFF, 0x7FF0000000000000,
-                                           0xFFF0000000000000, 0x7FF8000000000000, 0xFFF8000000000000,
-                                           0x7FF0000000000001, 0xFFFFFFFFFFFFFFFF, 0x3FF0000000000000,
-                                           0x4340000000000001, 0x44B52D02C7E14AF6};
+    std::vector<std::uint64_t> patterns = {
+        0x0000000000000000, 0x8000000000000000, 0x0000000000000001, 0x8000000000000001, 0x000FFFFFFFFFFFFF,
+        0x0010000000000000, 0x7FEFFFFFFFFFFFFF, 0xFFEFFFFFFFFFFFFF, 0x7FF0000000000000, 0xFFF0000000000000,
+        0x7FF8000000000000, 0xFFF8000000000000, 0x7FF0000000000001, 0xFFFFFFFFFFFFFFFF, 0x3FF0000000000000,
+        0x4340000000000001, 0x44B52D02C7E14AF6};
     std::mt19937_64 random(20240611);
     for (int i = 0; i < 20000; ++i) patterns.push_back(random());
-    for (int i = 0; i < 2000; ++i) patterns.push_back(random() & 0x800FFFFFFFFFFFFF);  // denormals
+    for (int i = 0; i < 2000; ++i) patterns.push_back(random() & 0x800FFFFFFFFFFFFF); // denormals
 
     for (std::uint64_t bits : patterns) {
         std::string token = JsonDouble(FromBits(bits));
@@ -208,10 +202,22 @@ TEST(JsonDouble, EveryTokenReadsBackToTheSameBits)
 
 TEST(JsonDouble, OnlyItsOwnStringsNameDoubles)
 {
-    const char* refused[] = {"", "nan", "NAN", "inf", "infinity", "+Infinity", "Infinity ", "1.5", "NaN()",
-                             "NaN(0x7FF800000000000)", "NaN(0x7FF80000000000000)", "NaN(7FF8000000000000)",
-                             "NaN(0x7FF000000000000G)", "NaN(0x7FF0000000000000)",  // the bits of infinity
-                             "NaN(0x3FF0000000000000)", "NaN(0x7FF8000000000000"};
+    const char* refused[] = {"",
+                             "nan",
+                             "NAN",
+                             "inf",
+                             "infinity",
+                             "+Infinity",
+                             "Infinity ",
+                             "1.5",
+                             "NaN()",
+                             "NaN(0x7FF800000000000)",
+                             "NaN(0x7FF80000000000000)",
+                             "NaN(7FF8000000000000)",
+                             "NaN(0x7FF000000000000G)",
+                             "NaN(0x7FF0000000000000)", // the bits of infinity
+                             "NaN(0x3FF0000000000000)",
+                             "NaN(0x7FF8000000000000"};
     for (const char* text : refused) EXPECT_FALSE(DoubleFromJsonString(text).has_value()) << text;
     EXPECT_EQ(BitsOf(*DoubleFromJsonString("NaN(0xfff8000000000001)")), 0xFFF8000000000001u);
 }
@@ -228,12 +234,14 @@ TEST(JsonString, EscapesWhatJsonNeedsAndKeepsEveryCodeUnit)
         {u"say \"hi\" \\ /", "\"say \\\"hi\\\" \\\\ /\""},
         {u"\t\n\r\b\f", "\"\\t\\n\\r\\b\\f\""},
         {std::u16string(u"\0\x01\x1F\x7F", 4), "\"\\u0000\\u0001\\u001F\x7F\""},
-        {u"Spannbacke Gr\u00F6\u00DFe \u00C4", "\"Spannbacke Gr\xC3\xB6\xC3\x9F" "e \xC3\x84\""},
+        {u"Spannbacke Gr\u00F6\u00DFe \u00C4",
+         "\"Spannbacke Gr\xC3\xB6\xC3\x9F"
+         "e \xC3\x84\""},
         {u"\u4E07\u529B", "\"\xE4\xB8\x87\xE5\x8A\x9B\""},
-        {u"\xD83D\xDE00", "\"\xF0\x9F\x98\x80\""},  // outside the basic plane: one UTF-8 sequence
+        {u"\xD83D\xDE00", "\"\xF0\x9F\x98\x80\""}, // outside the basic plane: one UTF-8 sequence
         {u"\xD800", "\"\\uD800\""},
         {u"a\xDC00", "\"a\\uDC00\""},
-        {u"\xDE00\xD83D", "\"\\uDE00\\uD83D\""},  // a pair in the wrong order is two unpaired units
+        {u"\xDE00\xD83D", "\"\\uDE00\\uD83D\""}, // a pair in the wrong order is two unpaired units
         {u"\xD83D\xD83D\xDE00", "\"\\uD83D\xF0\x9F\x98\x80\""},
         {u"\xDBFF\xDFFF", "\"\xF4\x8F\xBF\xBF\""},
         {u"\xFFFD\xFFFF", "\"\xEF\xBF\xBD\xEF\xBF\xBF\""},

@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const Bytes kPng = Hex("89 50 4E 47 0D 0A 1A 0A");  // enough for the check, which only looks for the file
+const Bytes kPng = Hex("89 50 4E 47 0D 0A 1A 0A"); // enough for the check, which only looks for the file
 
 void AddFixture(const ScratchFolder& folder, std::u16string_view fileName, const StoredFixture& stored)
 {
@@ -50,17 +50,23 @@ TEST(CheckFixtureRecord, FindsWhatThePluginsRelyOnNotHaving)
              s.fixture.partName = Units(u"part.name");
          },
          {}},
-        {"an empty name", [](StoredFixture& s) { s.fixture.name = CString(); },
+        {"an empty name",
+         [](StoredFixture& s) { s.fixture.name = CString(); },
          {"name \"\" cannot be a file name on Windows: it is empty"}},
-        {"an empty part name", [](StoredFixture& s) { s.fixture.partName = CString(); },
+        {"an empty part name",
+         [](StoredFixture& s) { s.fixture.partName = CString(); },
          {"partName \"\" cannot be a file name on Windows: it is empty"}},
-        {"a slash", [](StoredFixture& s) { s.fixture.name = Units(u"Clamp 1/2"); },
+        {"a slash",
+         [](StoredFixture& s) { s.fixture.name = Units(u"Clamp 1/2"); },
          {"name \"Clamp 1/2\" cannot be a file name on Windows: it holds \"/\""}},
-        {"a backslash and a colon in the part name", [](StoredFixture& s) { s.fixture.partName = Units(u"C:\\parts"); },
+        {"a backslash and a colon in the part name",
+         [](StoredFixture& s) { s.fixture.partName = Units(u"C:\\parts"); },
          {"partName \"C:\\\\parts\" cannot be a file name on Windows: it holds \":\""}},
-        {"a tab", [](StoredFixture& s) { s.fixture.name = Units(u"a\tb"); },
+        {"a tab",
+         [](StoredFixture& s) { s.fixture.name = Units(u"a\tb"); },
          {"name \"a\\tb\" cannot be a file name on Windows: it holds the control character U+0009"}},
-        {"U+001F", [](StoredFixture& s) { s.fixture.partName = Units(u"a\x1F"); },
+        {"U+001F",
+         [](StoredFixture& s) { s.fixture.partName = Units(u"a\x1F"); },
          {"partName \"a\\u001F\" cannot be a file name on Windows: it holds the control character U+001F"}},
         {"rangeMin above rangeMax",
          [](StoredFixture& s) {
@@ -81,13 +87,15 @@ TEST(CheckFixtureRecord, FindsWhatThePluginsRelyOnNotHaving)
          },
          {"2 components are named \"Base\"", "2 components are named \"Fixed jaw\""}},
         {"names that differ in case only are different",
-         [](StoredFixture& s) { s.components[1].name = Units(u"BASE"); }, {}},
+         [](StoredFixture& s) { s.components[1].name = Units(u"BASE"); },
+         {}},
         {"levels repeated in one component",
          [](StoredFixture& s) { s.components[2].levels = {13, 14, 13, 15, 14, 13}; },
          {"component \"Moving jaw\" lists level 13 more than once",
           "component \"Moving jaw\" lists level 14 more than once"}},
         {"the same level in two components is fine",
-         [](StoredFixture& s) { s.components[1].levels = s.components[0].levels; }, {}},
+         [](StoredFixture& s) { s.components[1].levels = s.components[0].levels; },
+         {}},
         {"placement codes outside 0 to 9",
          [](StoredFixture& s) {
              s.components[0].placement = -1;
@@ -139,7 +147,8 @@ TEST(CheckFixtureRecord, EveryCharacterThatWindowsRefusesInFileNames)
         if (control == u'\r') token = "\\r";
         EXPECT_EQ(CheckFixtureRecord(stored),
                   std::vector<std::string>{"partName \"" + token +
-                                           "\" cannot be a file name on Windows: it holds the control character U+" + code})
+                                           "\" cannot be a file name on Windows: it holds the control character U+" +
+                                           code})
             << int(control);
     }
 }
@@ -173,14 +182,15 @@ TEST(CheckLibraryFolder, ReportsEachFileInNameOrder)
     WriteBytes(folder / "c.smk", cut);
     WriteBytes(folder / "c.png", kPng);
 
-    EXPECT_EQ(CheckLibraryFolder(folder.Path()),
-              (std::vector<std::string>{
-                  Shown(folder, u"a.smk") + ": no thumbnail \"a.png\" beside it",
-                  Shown(folder, u"b.smk") + ": rangeMin 1000.0 is above rangeMax 150.0",
-                  Shown(folder, u"b.smk") + ": component \"Base\" has the placement code 12, outside 0 to 9",
-                  Shown(folder, u"b.smk") + ": no thumbnail \"b.png\" beside it",
-                  Shown(folder, u"c.smk") + ": the data ends inside the value that starts at byte 85 (the file has 90 bytes)",
-              }));
+    EXPECT_EQ(
+        CheckLibraryFolder(folder.Path()),
+        (std::vector<std::string>{
+            Shown(folder, u"a.smk") + ": no thumbnail \"a.png\" beside it",
+            Shown(folder, u"b.smk") + ": rangeMin 1000.0 is above rangeMax 150.0",
+            Shown(folder, u"b.smk") + ": component \"Base\" has the placement code 12, outside 0 to 9",
+            Shown(folder, u"b.smk") + ": no thumbnail \"b.png\" beside it",
+            Shown(folder, u"c.smk") + ": the data ends inside the value that starts at byte 85 (the file has 90 bytes)",
+        }));
 }
 
 TEST(CheckLibraryFolder, TheThumbnailIsNamedAfterTheFileNotTheFixture)
@@ -225,10 +235,12 @@ TEST(CheckLibraryFolder, FindsFilesThatAreNotFixtures)
 
     EXPECT_EQ(CheckLibraryFolder(folder.Path()),
               (std::vector<std::string>{
-                  Shown(folder, u"Empty.smk") + ": the data ends inside the value that starts at byte 0 (the file has 0 bytes)",
+                  Shown(folder, u"Empty.smk") +
+                      ": the data ends inside the value that starts at byte 0 (the file has 0 bytes)",
                   Shown(folder, u"Folder thumb.smk") + ": no thumbnail \"Folder thumb.png\" beside it",
                   Shown(folder, u"Old.smk") + ": is a folder, not a fixture file, yet the merge dialog lists it",
-                  Shown(folder, u"Short.smk") + ": the data ends inside the value that starts at byte 10 (the file has 12 bytes)",
+                  Shown(folder, u"Short.smk") +
+                      ": the data ends inside the value that starts at byte 10 (the file has 12 bytes)",
               }));
 }
 
@@ -249,9 +261,18 @@ TEST(CheckCommand, ExitStatusTellsCleanFromFindingsFromUsage)
     const Case cases[] = {
         {{clean.Path()}, kExitSuccess, {}, {}},
         {{clean.Path(), clean.Path()}, kExitSuccess, {}, {}},
-        {{findings.Path(), clean.Path()}, kExitFailure, {DisplayPath(findings / "Vice.smk") + ": no thumbnail \"Vice.png\" beside it"}, {}},
-        {{clean.Path(), clean / "missing"}, kExitUsage, {}, {"smk: " + DisplayPath(clean / "missing") + ": no such folder"}},
-        {{clean / "Vice.smk", findings.Path()}, kExitUsage, {}, {"smk: " + DisplayPath(clean / "Vice.smk") + ": is not a folder"}},
+        {{findings.Path(), clean.Path()},
+         kExitFailure,
+         {DisplayPath(findings / "Vice.smk") + ": no thumbnail \"Vice.png\" beside it"},
+         {}},
+        {{clean.Path(), clean / "missing"},
+         kExitUsage,
+         {},
+         {"smk: " + DisplayPath(clean / "missing") + ": no such folder"}},
+        {{clean / "Vice.smk", findings.Path()},
+         kExitUsage,
+         {},
+         {"smk: " + DisplayPath(clean / "Vice.smk") + ": is not a folder"}},
     };
     for (const Case& c : cases) {
         std::ostringstream out;

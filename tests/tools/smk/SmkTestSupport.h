@@ -32,10 +32,7 @@ inline Bytes FixtureABWith(const Bytes& componentEntry)
     return out + Hex("01 00 00 00 00 00 00 00") + componentEntry;
 }
 
-inline CString Units(std::u16string_view units)
-{
-    return CString(CString::StringType(units.begin(), units.end()));
-}
+inline CString Units(std::u16string_view units) { return CString(CString::StringType(units.begin(), units.end())); }
 
 inline Component MakeComponent(std::u16string_view name, std::vector<std::int32_t> levels, double x, double y,
                                std::int32_t placement)
@@ -70,7 +67,7 @@ public:
         static std::atomic<int> counter{0};
         std::random_device random;
         m_path = std::filesystem::temp_directory_path() /
-                 ("smk-test-" + std::to_string(random()) + "-" + std::to_string(counter++));
+            ("smk-test-" + std::to_string(random()) + "-" + std::to_string(counter++));
         std::filesystem::create_directories(m_path);
     }
     ScratchFolder(const ScratchFolder&) = delete;
@@ -137,7 +134,4 @@ inline std::vector<std::string> Lines(const std::string& text)
 
 } // namespace smktest
 
-inline void PrintTo(const CString& text, std::ostream* out)
-{
-    *out << '"' << ToUtf8(text) << '"';
-}
+inline void PrintTo(const CString& text, std::ostream* out) { *out << '"' << ToUtf8(text) << '"'; }

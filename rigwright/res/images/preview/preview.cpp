@@ -44,8 +44,7 @@ HBITMAP LoadPng(const wchar_t* name)
     data.PixelFormat = PixelFormat32bppARGB;
     data.Scan0 = bits;
     Gdiplus::Rect rect(0, 0, static_cast<INT>(width), static_cast<INT>(height));
-    image.LockBits(&rect, Gdiplus::ImageLockModeRead | Gdiplus::ImageLockModeUserInputBuf, PixelFormat32bppARGB,
-                   &data);
+    image.LockBits(&rect, Gdiplus::ImageLockModeRead | Gdiplus::ImageLockModeUserInputBuf, PixelFormat32bppARGB, &data);
     image.UnlockBits(&data);
     return bitmap;
 }
@@ -96,8 +95,8 @@ void SetImage(HWND button, const wchar_t* png)
 void AddToolBar(HWND dialog)
 {
     HWND toolBar = CreateWindowExW(0, TOOLBARCLASSNAMEW, nullptr,
-                                   WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_TOOLTIPS | CCS_TOP | CCS_NODIVIDER,
-                                   0, 0, 0, 0, dialog, reinterpret_cast<HMENU>(0xE800), nullptr, nullptr);
+                                   WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_TOOLTIPS | CCS_TOP | CCS_NODIVIDER, 0,
+                                   0, 0, 0, dialog, reinterpret_cast<HMENU>(0xE800), nullptr, nullptr);
     SendMessageW(toolBar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
     SendMessageW(toolBar, TB_SETBITMAPSIZE, 0, MAKELPARAM(16, 16));
     SendMessageW(toolBar, TB_SETBUTTONSIZE, 0, MAKELPARAM(23, 23));
