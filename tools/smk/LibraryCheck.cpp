@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 
+#include "library/DeviceName.h"
 #include "tools/smk/FileAccess.h"
 #include "tools/smk/JsonTokens.h"
 #include "tools/smk/SmkError.h"
@@ -36,6 +37,7 @@ std::string FileNameProblem(const CString& text)
         if (kForbiddenInFileNames.find(unit) != std::u16string_view::npos)
             return "it holds " + JsonString(CString(CString::StringType(1, ch)));
     }
+    if (IsWindowsDeviceName(text)) return "it is a device name";
     return {};
 }
 

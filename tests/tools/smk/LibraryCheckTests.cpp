@@ -68,6 +68,19 @@ TEST(CheckFixtureRecord, FindsWhatThePluginsRelyOnNotHaving)
         {"U+001F",
          [](StoredFixture& s) { s.fixture.partName = Units(u"a\x1F"); },
          {"partName \"a\\u001F\" cannot be a file name on Windows: it holds the control character U+001F"}},
+        {"device names, in any case and with an extension",
+         [](StoredFixture& s) {
+             s.fixture.name = Units(u"aux");
+             s.fixture.partName = Units(u"COM1.kpart");
+         },
+         {"name \"aux\" cannot be a file name on Windows: it is a device name",
+          "partName \"COM1.kpart\" cannot be a file name on Windows: it is a device name"}},
+        {"names that only look like device names",
+         [](StoredFixture& s) {
+             s.fixture.name = Units(u"CONSOLE");
+             s.fixture.partName = Units(u"COM10");
+         },
+         {}},
         {"rangeMin above rangeMax",
          [](StoredFixture& s) {
              s.fixture.rangeMin = 150.5;
