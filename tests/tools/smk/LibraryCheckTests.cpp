@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <sstream>
 
 #include "tests/tools/smk/SmkTestSupport.h"
@@ -81,6 +82,19 @@ TEST(CheckFixtureRecord, FindsWhatThePluginsRelyOnNotHaving)
              s.fixture.partName = Units(u"COM10");
          },
          {}},
+        {"values that are not finite numbers",
+         [](StoredFixture& s) {
+             s.fixture.zOffset = std::numeric_limits<double>::quiet_NaN();
+             s.fixture.rangeMax = std::numeric_limits<double>::infinity();
+             s.components[1].y = -std::numeric_limits<double>::infinity();
+             s.components[2].z = std::numeric_limits<double>::quiet_NaN();
+         },
+         {"zOffset \"NaN\" is not a finite number", "rangeMax \"Infinity\" is not a finite number",
+          "component \"Fixed jaw\" y \"-Infinity\" is not a finite number",
+          "component \"Moving jaw\" z \"NaN\" is not a finite number"}},
+        {"a negative infinite rangeMin",
+         [](StoredFixture& s) { s.fixture.rangeMin = -std::numeric_limits<double>::infinity(); },
+         {"rangeMin \"-Infinity\" is not a finite number"}},
         {"rangeMin above rangeMax",
          [](StoredFixture& s) {
              s.fixture.rangeMin = 150.5;
