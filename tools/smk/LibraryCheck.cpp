@@ -52,7 +52,8 @@ void CheckFileName(std::vector<std::string>& findings, const char* field, const 
 
 void CheckFinite(std::vector<std::string>& findings, const char* field, double value)
 {
-    if (!std::isfinite(value)) findings.push_back(std::string(field) + " " + JsonDouble(value) + " is not a finite number");
+    if (!std::isfinite(value))
+        findings.push_back(std::string(field) + " " + JsonDouble(value) + " is not a finite number");
 }
 
 // Lower-case ASCII letters, as Windows compares file names for the ASCII range.

@@ -80,11 +80,12 @@ thumbnail("rigdrop-deleted", "second")
 # No fixture file at all.
 write("rigdrop-empty", "readme.txt", b"No fixture files here.\n")
 
-# Hostile entries. aux.smk is a whole fixture whose base name is a Windows
-# device name: it is never opened. serial names the device COM1 as its part.
+# Hostile entries, copied into the build tree before their scenarios, where
+# the copy gains aux.smk, a fixture file whose base name is a Windows device
+# name (never opened; such a file cannot be checked out on Windows, so it is
+# not kept here). serial names the device COM1 as its part.
 # nan, inf and far carry Z offsets that are not numbers, infinite and out of
 # range. good has a thumbnail, to show that the preview is cleared after it.
-write("rigdrop-hostile", "aux.smk", fixture("aux", "good-part", 1.0, False, 0.0, 10.0, [base]))
 write("rigdrop-hostile", "serial.smk", fixture("serial", "COM1", 0.0, False, 0.0, 10.0, [base]))
 write("rigdrop-hostile", "nan.smk", fixture("nan", "good-part", float("nan"), False, 0.0, 10.0, [base]))
 write("rigdrop-hostile", "inf.smk", fixture("inf", "good-part", float("-inf"), True, 0.0, 10.0, [base]))
