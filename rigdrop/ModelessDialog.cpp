@@ -8,9 +8,11 @@
 #include "framework/ErrorReport.h"
 #include "hostapi/HostPart.h"
 #include "hostapi/HostUi.h"
+#include "library/DeviceName.h"
 #include "library/FixtureFileAccess.h"
 #include "library/LibrarySettings.h"
 #include "plugin/EventLoop.h"
+#include "rigdrop/placement/ZOffset.h"
 #include "rigdrop/res/RigdropIds.h"
 
 BEGIN_MESSAGE_MAP(ModelessDialog, MCDialog)
@@ -24,7 +26,7 @@ ON_BN_CLICKED(IDC_START_DYNAMIC_XFORM, &ModelessDialog::OnStoreValues)
 END_MESSAGE_MAP()
 
 ModelessDialog::ModelessDialog()
-    : MCDialog(IDD_MODELESS_DIALOG, nullptr, -1, false, 1, true), m_zOffset(0.0, -1000.0, 1000.0, 3)
+    : MCDialog(IDD_MODELESS_DIALOG, nullptr, -1, false, 1, true), m_zOffset(0.0, kLowestZOffset, kHighestZOffset, 3)
 {
 }
 
@@ -51,6 +53,7 @@ BOOL ModelessDialog::OnInitDialog()
     MCDialog::OnInitDialog();
     m_zOffset.SetPostKillFocus(true);
     FillFixtureList();
+    UpdateData(FALSE);
     if (m_fixtureList.GetCount() > 0) {
         m_fixtureList.SetCurSel(0);
         // Whatever goes wrong with the first fixture is reported, and the
@@ -61,7 +64,6 @@ BOOL ModelessDialog::OnInitDialog()
             AfxReportCurrentException();
         }
     }
-    UpdateData(FALSE);
 
     m_useMachineGroup = HasUsableStock(GroupsMachineGroup(nullptr));
 
@@ -91,46 +93,31 @@ void ModelessDialog::FillFixtureList()
 
 void ModelessDialog::OnSelectFixture()
 {
-    UpdateData(TRUE);
+    StoreValues();
     const int selected = m_fixtureList.GetCurSel();
     if (selected == LB_ERR) return;
     CString baseName;
     m_fixtureList.GetText(selected, baseName);
 
-    // The thumbnail, or an empty preview when there is none.
-    HBITMAP thumbnail = nullptr;
-    const CString thumbnailPath = GetThumbnailPath(baseName);
-    if (::PathFileExistsW(thumbnailPath)) {
-        CPngImage image;
-        if (image.LoadFromFile(thumbnailPath)) thumbnail = image.Detach();
-    }
-    // The preview gives back the bitmap it held: ours, or its own copy of a
-    // bitmap with alpha, in which case ours is freed as well.
-    HBITMAP previous = m_preview.SetBitmap(thumbnail);
-    if (previous) ::DeleteObject(previous);
-    if (m_previewBitmap && m_previewBitmap != previous) ::DeleteObject(m_previewBitmap);
-    m_previewBitmap = thumbnail;
+    // Nothing of the previous fixture may stay: it would be placed while
+    // another name is selected.
+    m_fixture = Fixture();
+    m_unreadable.Empty();
 
-    // The fixture file. Gone since the list was filled: the previous fixture
-    // stays, and so does what the dialog shows of it.
-    const CString fixturePath = GetFixtureFilePath(baseName);
-    if (!::PathFileExistsW(fixturePath)) return;
-
-    FixtureReadResult read = ReadFixtureFile(fixturePath);
-    if (read.error == FixtureReadResult::Error::cannotOpen) {
-        message_box(L"Open file error!", L"Korvo Error", this);
+    // A device name ("aux") opens the device, and a read from it blocks: neither
+    // the fixture file nor its thumbnail is opened.
+    if (IsWindowsDeviceName(baseName)) {
+        ShowUnreadable(CString(L"The fixture ") + baseName +
+                       L" cannot be read: its name is a Windows device name, not a file name.");
         return;
     }
+    FixtureReadResult read = ReadFixtureFile(GetFixtureFilePath(baseName));
     if (!read) {
-        // What was read before the read stopped becomes the record, but it is
-        // never placed; the controls keep showing the previous fixture.
-        m_fixture = std::move(*read.partlyRead);
-        m_fixtureComplete = false;
-        message_box(read.Message(), L"Korvo Error", this);
+        ShowUnreadable(read.Message());
         return;
     }
     m_fixture = std::move(*read.fixture);
-    m_fixtureComplete = true;
+    ShowThumbnail(GetThumbnailPath(baseName));
 
     CString range;
     range.Format(L"%.3f <---> %.3f", m_fixture.rangeMin, m_fixture.rangeMax);
@@ -139,20 +126,75 @@ void ModelessDialog::OnSelectFixture()
     if (CWnd* zOffsetEdit = GetDlgItem(IDC_ZOFFSET)) zOffsetEdit->EnableWindow(!m_fixture.zOffsetLocked);
 
     // The rotation and the check box stay as the user set them; the Z offset
-    // is the fixture's.
-    m_zOffset.SetValue(m_fixture.zOffset);
+    // is the fixture's, shown as the value that will be used: brought into
+    // the field's limits, or as it is when it is no number (never placed).
+    m_zOffset.SetValue(ZOffsetToUse(m_fixture.zOffset));
     UpdateData(FALSE);
 }
 
-void ModelessDialog::OnStoreValues() { UpdateData(TRUE); }
+void ModelessDialog::ShowThumbnail(const CString& path)
+{
+    HBITMAP thumbnail = nullptr;
+    if (!path.IsEmpty() && ::PathFileExistsW(path)) {
+        CPngImage image;
+        if (image.LoadFromFile(path)) thumbnail = image.Detach();
+    }
+    // The preview gives back the bitmap it held: ours, or its own copy of a
+    // bitmap with alpha, in which case ours is freed as well.
+    HBITMAP previous = m_preview.SetBitmap(thumbnail);
+    if (previous) ::DeleteObject(previous);
+    if (m_previewBitmap && m_previewBitmap != previous) ::DeleteObject(m_previewBitmap);
+    m_previewBitmap = thumbnail;
+    // A picture control without a bitmap paints nothing, not even its
+    // background, so the previous picture would stay on screen: the dialog
+    // repaints the control's area, at once.
+    RECT area{};
+    ::GetClientRect(m_preview.GetSafeHwnd(), &area);
+    ::MapWindowPoints(m_preview.GetSafeHwnd(), GetSafeHwnd(), reinterpret_cast<POINT*>(&area), 2);
+    ::RedrawWindow(GetSafeHwnd(), &area, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+}
 
-bool ModelessDialog::CanPlaceFixture() const { return m_fixtureComplete && !m_fixture.Components().empty(); }
+void ModelessDialog::ShowUnreadable(const CString& why)
+{
+    m_unreadable = why;
+    ShowThumbnail(CString());
+    SetDlgItemText(IDC_RANGE, L"cannot be read");
+    SetDlgItemText(IDC_PART_NAME, L"");
+    ClearZOffset();
+    message_box(why, L"Korvo Error", this);
+}
 
-void ModelessDialog::OnApply()
+void ModelessDialog::ClearZOffset()
+{
+    SetDlgItemText(IDC_ZOFFSET, L"");
+    if (CWnd* zOffsetEdit = GetDlgItem(IDC_ZOFFSET)) zOffsetEdit->EnableWindow(FALSE);
+}
+
+void ModelessDialog::StoreValues()
 {
     UpdateData(TRUE);
-    if (CanPlaceFixture() && PlaceFixture()) StartDynamicTransform();
+    // The data exchange writes the last Z offset back into the empty field.
+    if (!m_unreadable.IsEmpty()) ClearZOffset();
 }
+
+void ModelessDialog::OnStoreValues() { StoreValues(); }
+
+bool ModelessDialog::CanPlaceFixture() const { return !m_fixture.Components().empty(); }
+
+bool ModelessDialog::PlaceSelectedFixture()
+{
+    StoreValues();
+    // Why was said in full when the entry was selected; a short reminder here.
+    if (!m_unreadable.IsEmpty()) {
+        message_box(L"The selected fixture cannot be read, so nothing was placed. Choose another fixture.",
+                    L"Korvo Error", this);
+        return false;
+    }
+    if (CanPlaceFixture() && PlaceFixture()) StartDynamicTransform();
+    return true;
+}
+
+void ModelessDialog::OnApply() { PlaceSelectedFixture(); }
 
 void ModelessDialog::OnOK()
 {
@@ -160,9 +202,8 @@ void ModelessDialog::OnOK()
         SendMessage(WM_NEXTDLGCTL, 0, 0);
         return;
     }
-    UpdateData(TRUE);
-    if (CanPlaceFixture() && PlaceFixture()) StartDynamicTransform();
-    korvo::PostDialogDone(IDOK);
+    // An entry that cannot be read keeps the dialog open, so that another can be chosen.
+    if (PlaceSelectedFixture()) korvo::PostDialogDone(IDOK);
 }
 
 void ModelessDialog::OnCancel() { korvo::PostDialogDone(IDCANCEL); }

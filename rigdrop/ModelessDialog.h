@@ -24,6 +24,7 @@ public:
     // Closes only when the focus is on the OK button; otherwise moves the
     // focus to the next control (Enter in the list or the edit never closes).
     // Places the fixture first when it has components and was read completely.
+    // Stays open when the selected entry cannot be read.
     void OnOK() override;
     void OnCancel() override;
 
@@ -37,14 +38,28 @@ protected:
 
 private:
     void FillFixtureList();
-    // Whether Apply and OK place m_fixture: it has components, and its file
-    // was read to the end (a damaged file leaves a half-read record).
+    // The preview shows the PNG at path, or nothing (empty path, no file,
+    // not a picture), and is repainted at once.
+    void ShowThumbnail(const CString& path);
+    // The selected entry cannot be read: says why once, clears the preview
+    // and the fields, and keeps why for Apply and OK.
+    void ShowUnreadable(const CString& why);
+    void ClearZOffset();
+    // The controls' values into the members (UpdateData), keeping the Z
+    // offset field empty while the entry cannot be read.
+    void StoreValues();
+    // Apply and OK: false, having said so, when the selected entry cannot be
+    // read; true otherwise, whether or not anything was placed.
+    bool PlaceSelectedFixture();
+    // Whether Apply and OK place m_fixture: it has components. An entry that
+    // cannot be read leaves m_fixture empty (never a half-read record).
     bool CanPlaceFixture() const;
 
     // Placement.cpp. PlaceFixture merges the part file of m_fixture into the
     // current part and places its components; it returns false when it
-    // refused to (a part name that leaves the parts directory), in which case
-    // the part is unchanged and the user has been told.
+    // refused to (a part name that leaves the parts directory, a Z offset that
+    // is not finite) or the part file could not be merged, in which case the
+    // part is unchanged, no undo step is left and the user has been told.
     bool PlaceFixture();
     void PlaceComponents();
     void SelectComponentLevels(const Component& component);
@@ -52,14 +67,14 @@ private:
 
     CListBox m_fixtureList;
     CStatic m_preview;
+    // The selected fixture, read whole; empty when its entry cannot be read.
     Fixture m_fixture;
     MCReal m_zOffset;
     int m_rotation = 0;
     int m_startDynamicXform = 0;
     bool m_useMachineGroup = false;
-    // True while m_fixture holds a record that was read completely; false
-    // before the first read and after a read that failed part-way.
-    bool m_fixtureComplete = false;
+    // Why the selected entry cannot be read, or empty when it was read.
+    CString m_unreadable;
     // The bitmap the preview shows now, freed when it is replaced or the
     // dialog goes.
     HBITMAP m_previewBitmap = nullptr;

@@ -8,6 +8,7 @@
 #include "rigdrop/ModelessDialog.h"
 #include "rigdrop/placement/PartName.h"
 #include "rigdrop/placement/StockTarget.h"
+#include "rigdrop/placement/ZOffset.h"
 
 namespace {
 
@@ -23,13 +24,24 @@ constexpr int kRotationAxis = 2;
 constexpr double kQuarterTurn = 90.0;
 
 // Closes the merge's undo transaction however the placing ends, so that the
-// host is never left inside one.
+// host is never left inside one: committed as one undo step, or ended without
+// one when nothing was merged.
 class UndoTransaction {
 public:
     UndoTransaction() { UndoTransStart(); }
-    ~UndoTransaction() { UndoTransCommit(); }
+    ~UndoTransaction()
+    {
+        if (m_keep)
+            UndoTransCommit();
+        else
+            UndoTransTerminate();
+    }
     UndoTransaction(const UndoTransaction&) = delete;
     UndoTransaction& operator=(const UndoTransaction&) = delete;
+    void EndWithoutUndoStep() { m_keep = false; }
+
+private:
+    bool m_keep = true;
 };
 
 // The dialog is suspended while the host's interactive command runs, and
@@ -94,11 +106,29 @@ bool ModelessDialog::PlaceFixture()
         return false;
     }
 
+    // The Z offset in use: the fixture's, or what the user typed instead.
+    const CString zOffsetRefusal = NonFiniteZOffsetMessage(m_fixture.GetName(), m_zOffset.GetValue());
+    if (!zOffsetRefusal.IsEmpty()) {
+        message_box(zOffsetRefusal, L"Korvo Error", this);
+        return false;
+    }
+
     const CString path = GetPartFilePath(partName, CString(mc_suffix));
-    UndoTransaction transaction; // the merge and every move are one undo step
-    set_clr_sel_bits_all(kBeforeMerge, kSelected, kSelected, kEveryEntity, kEntityMask, false, false);
-    // A part file the host cannot open merges nothing; the host says so, if anyone.
-    if (DoFileOpen(path, true, false, 2, true, nullptr, nullptr)) PlaceComponents();
+    bool merged = false;
+    {
+        UndoTransaction transaction; // the merge and every move are one undo step
+        set_clr_sel_bits_all(kBeforeMerge, kSelected, kSelected, kEveryEntity, kEntityMask, false, false);
+        merged = DoFileOpen(path, true, false, 2, true, nullptr, nullptr);
+        if (merged)
+            PlaceComponents();
+        else
+            transaction.EndWithoutUndoStep(); // missing or unreadable: nothing to undo
+    }
+    if (!merged) {
+        message_box(CString(L"The part file ") + path + L" could not be merged; nothing was placed.", L"Korvo Error",
+                    this);
+        return false;
+    }
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "rigdrop/placement/PartName.h"
 
+#include "library/DeviceName.h"
+
 bool IsPlainPartName(const CString& partName)
 {
     const int length = partName.GetLength();
@@ -11,5 +13,6 @@ bool IsPlainPartName(const CString& partName)
     }
     // "." and ".." name the parts directory itself and its parent.
     if (partName[0] == u'.' && (length == 1 || (length == 2 && partName[1] == u'.'))) return false;
-    return true;
+    // Opening a device such as COM1 would block the host's thread.
+    return !IsWindowsDeviceName(partName);
 }

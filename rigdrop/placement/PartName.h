@@ -9,7 +9,8 @@
 
 // True when partName can be joined to the parts directory as it stands: it is
 // not empty and holds no backslash, no slash, no colon (drive letters and
-// alternate streams) and no control character, and it is not "." or "..".
+// alternate streams) and no control character, it is not "." or "..", and it
+// is no Windows device name ("COM1", "aux", "NUL.txt": see DeviceName.h).
 // Names such as "Vice 6.5" or "..vice" are plain; "..", "..\vice", "C:vice",
 // "\\server\share\vice" and "/tmp/vice" are not.
 bool IsPlainPartName(const CString& partName);

@@ -1,9 +1,11 @@
 #include "tools/smk/LibraryCheck.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 
+#include "library/DeviceName.h"
 #include "tools/smk/FileAccess.h"
 #include "tools/smk/JsonTokens.h"
 #include "tools/smk/SmkError.h"
@@ -36,6 +38,7 @@ std::string FileNameProblem(const CString& text)
         if (kForbiddenInFileNames.find(unit) != std::u16string_view::npos)
             return "it holds " + JsonString(CString(CString::StringType(1, ch)));
     }
+    if (IsWindowsDeviceName(text)) return "it is a device name";
     return {};
 }
 
@@ -45,6 +48,12 @@ void CheckFileName(std::vector<std::string>& findings, const char* field, const 
     if (!problem.empty())
         findings.push_back(std::string(field) + " " + JsonString(text) +
                            " cannot be a file name on Windows: " + problem);
+}
+
+void CheckFinite(std::vector<std::string>& findings, const char* field, double value)
+{
+    if (!std::isfinite(value))
+        findings.push_back(std::string(field) + " " + JsonDouble(value) + " is not a finite number");
 }
 
 // Lower-case ASCII letters, as Windows compares file names for the ASCII range.
@@ -102,6 +111,17 @@ std::vector<std::string> CheckFixtureRecord(const StoredFixture& stored)
     const Fixture& fixture = stored.fixture;
     CheckFileName(findings, "name", fixture.name);
     CheckFileName(findings, "partName", fixture.partName);
+    // A value that is no finite number moves the placed geometry to NaN or
+    // infinite coordinates.
+    CheckFinite(findings, "zOffset", fixture.zOffset);
+    CheckFinite(findings, "rangeMin", fixture.rangeMin);
+    CheckFinite(findings, "rangeMax", fixture.rangeMax);
+    for (const Component& component : stored.components) {
+        const std::string owner = "component " + JsonString(component.name) + " ";
+        CheckFinite(findings, (owner + "x").c_str(), component.x);
+        CheckFinite(findings, (owner + "y").c_str(), component.y);
+        CheckFinite(findings, (owner + "z").c_str(), component.z);
+    }
     if (fixture.rangeMin > fixture.rangeMax)
         findings.push_back("rangeMin " + JsonDouble(fixture.rangeMin) + " is above rangeMax " +
                            JsonDouble(fixture.rangeMax));

@@ -79,3 +79,16 @@ thumbnail("rigdrop-deleted", "second")
 
 # No fixture file at all.
 write("rigdrop-empty", "readme.txt", b"No fixture files here.\n")
+
+# Hostile entries, copied into the build tree before their scenarios, where
+# the copy gains aux.smk, a fixture file whose base name is a Windows device
+# name (never opened; such a file cannot be checked out on Windows, so it is
+# not kept here). serial names the device COM1 as its part.
+# nan, inf and far carry Z offsets that are not numbers, infinite and out of
+# range. good has a thumbnail, to show that the preview is cleared after it.
+write("rigdrop-hostile", "serial.smk", fixture("serial", "COM1", 0.0, False, 0.0, 10.0, [base]))
+write("rigdrop-hostile", "nan.smk", fixture("nan", "good-part", float("nan"), False, 0.0, 10.0, [base]))
+write("rigdrop-hostile", "inf.smk", fixture("inf", "good-part", float("-inf"), True, 0.0, 10.0, [base]))
+write("rigdrop-hostile", "far.smk", fixture("far", "good-part", 5000.0, False, 0.0, 10.0, [base]))
+write("rigdrop-hostile", "good.smk", fixture("good", "good-part", 4.0, False, 5.0, 50.0, [base]))
+thumbnail("rigdrop-hostile", "good")

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <sstream>
 
 #include "tests/tools/smk/SmkTestSupport.h"
@@ -68,6 +69,32 @@ TEST(CheckFixtureRecord, FindsWhatThePluginsRelyOnNotHaving)
         {"U+001F",
          [](StoredFixture& s) { s.fixture.partName = Units(u"a\x1F"); },
          {"partName \"a\\u001F\" cannot be a file name on Windows: it holds the control character U+001F"}},
+        {"device names, in any case and with an extension",
+         [](StoredFixture& s) {
+             s.fixture.name = Units(u"aux");
+             s.fixture.partName = Units(u"COM1.kpart");
+         },
+         {"name \"aux\" cannot be a file name on Windows: it is a device name",
+          "partName \"COM1.kpart\" cannot be a file name on Windows: it is a device name"}},
+        {"names that only look like device names",
+         [](StoredFixture& s) {
+             s.fixture.name = Units(u"CONSOLE");
+             s.fixture.partName = Units(u"COM10");
+         },
+         {}},
+        {"values that are not finite numbers",
+         [](StoredFixture& s) {
+             s.fixture.zOffset = std::numeric_limits<double>::quiet_NaN();
+             s.fixture.rangeMax = std::numeric_limits<double>::infinity();
+             s.components[1].y = -std::numeric_limits<double>::infinity();
+             s.components[2].z = std::numeric_limits<double>::quiet_NaN();
+         },
+         {"zOffset \"NaN\" is not a finite number", "rangeMax \"Infinity\" is not a finite number",
+          "component \"Fixed jaw\" y \"-Infinity\" is not a finite number",
+          "component \"Moving jaw\" z \"NaN\" is not a finite number"}},
+        {"a negative infinite rangeMin",
+         [](StoredFixture& s) { s.fixture.rangeMin = -std::numeric_limits<double>::infinity(); },
+         {"rangeMin \"-Infinity\" is not a finite number"}},
         {"rangeMin above rangeMax",
          [](StoredFixture& s) {
              s.fixture.rangeMin = 150.5;
