@@ -4,11 +4,11 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <set>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "tools/smk/JsonDocument.h"
 #include "tools/smk/JsonStrings.h"
 #include "tools/smk/JsonTokens.h"
 #include "tools/smk/SmkError.h"
@@ -180,25 +180,6 @@ StoredFixture FixtureFromJson(std::string_view text)
     JsonStringTable strings;
     std::string prepared = NegativeZeroAsDouble(strings.SetAside(text));
 
-    // The parser keeps the last of two equal keys; refuse them instead.
-    std::vector<std::set<std::string>> keysSeen;
-    auto refuseRepeatedKeys = [&](int, json::parse_event_t event, json& parsed) {
-        if (event == json::parse_event_t::object_start) keysSeen.emplace_back();
-        if (event == json::parse_event_t::object_end) keysSeen.pop_back();
-        if (event == json::parse_event_t::key && !keysSeen.back().insert(parsed.get<std::string>()).second)
-            throw SmkError("the key " + JsonString(strings.Value(parsed.get<std::string>())) +
-                           " appears twice in one object");
-        return true;
-    };
-
-    json document;
-    try {
-        document = json::parse(prepared, refuseRepeatedKeys);
-    } catch (const json::parse_error& e) {
-        // "[json.exception.parse_error.101] parse error at line 1, column 2: ..."
-        std::string message = e.what();
-        auto start = message.find("] ");
-        throw SmkError(start == std::string::npos ? message : message.substr(start + 2));
-    }
+    json document = ParseJsonDocument(prepared, strings);
     return Reader(strings).ReadFixture(document);
 }

@@ -1,0 +1,108 @@
+#include "tools/smk/JsonDocument.h"
+
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "tools/smk/JsonTokens.h"
+#include "tools/smk/SmkError.h"
+
+namespace {
+
+using nlohmann::json;
+
+// Builds the document from the parser's events and keeps one set of keys per
+// open object, so that a repeated key costs one lookup. (The parser's
+// callback interface hands over each finished object again, which made a
+// long array quadratic.)
+class DocumentBuilder {
+public:
+    explicit DocumentBuilder(const JsonStringTable& strings) : m_strings(strings) {}
+
+    json& Document() { return m_document; }
+    const std::string& Error() const { return m_error; }
+
+    bool null() { return Add(nullptr) != nullptr; }
+    bool boolean(bool value) { return Add(value) != nullptr; }
+    bool number_integer(json::number_integer_t value) { return Add(value) != nullptr; }
+    bool number_unsigned(json::number_unsigned_t value) { return Add(value) != nullptr; }
+    bool number_float(json::number_float_t value, const std::string&) { return Add(value) != nullptr; }
+    bool string(std::string& value) { return Add(std::move(value)) != nullptr; }
+    bool binary(json::binary_t&) { return false; } // JSON text has none
+
+    bool start_object(std::size_t) { return Open(json::object()); }
+    bool start_array(std::size_t) { return Open(json::array()); }
+    bool end_object() { return Close(); }
+    bool end_array() { return Close(); }
+
+    bool key(std::string& name)
+    {
+        if (!m_keysSeen.back().insert(name).second) {
+            m_error = "the key " + JsonString(m_strings.Value(name)) + " appears twice in one object";
+            return false;
+        }
+        m_key = std::move(name);
+        return true;
+    }
+
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e)
+    {
+        // "[json.exception.parse_error.101] parse error at line 1, column 2: ..."
+        m_error = e.what();
+        auto start = m_error.find("] ");
+        if (start != std::string::npos) m_error.erase(0, start + 2);
+        return false;
+    }
+
+private:
+    // The value, placed in the open array or under the last key; nullptr only
+    // if the parser sent a value where none can go.
+    json* Add(json value)
+    {
+        if (m_open.empty()) {
+            m_document = std::move(value);
+            return &m_document;
+        }
+        json& parent = *m_open.back();
+        if (parent.is_array()) {
+            parent.push_back(std::move(value));
+            return &parent.back();
+        }
+        json& slot = parent[m_key];
+        slot = std::move(value);
+        return &slot;
+    }
+
+    bool Open(json container)
+    {
+        bool isObject = container.is_object();
+        json* added = Add(std::move(container));
+        if (!added) return false;
+        m_open.push_back(added);
+        if (isObject) m_keysSeen.emplace_back();
+        return true;
+    }
+
+    bool Close()
+    {
+        if (m_open.back()->is_object()) m_keysSeen.pop_back();
+        m_open.pop_back();
+        return true;
+    }
+
+    const JsonStringTable& m_strings;
+    json m_document;
+    std::vector<json*> m_open;                               // the arrays and objects not yet closed, innermost last
+    std::vector<std::unordered_set<std::string>> m_keysSeen; // one per open object
+    std::string m_key;
+    std::string m_error;
+};
+
+} // namespace
+
+json ParseJsonDocument(std::string_view text, const JsonStringTable& strings)
+{
+    DocumentBuilder builder(strings);
+    if (!json::sax_parse(text, &builder)) throw SmkError(builder.Error());
+    return std::move(builder.Document());
+}
