@@ -21,33 +21,6 @@ const std::vector<std::string_view> kFixtureKeys = {"version",       "name",    
                                                     "zOffsetLocked", "rangeMin", "rangeMax", "components"};
 const std::vector<std::string_view> kComponentKeys = {"name", "placement", "x", "y", "levels"};
 
-// The parser reads the number -0 as the integer 0, which has no sign; as a
-// double field's value it means the double -0.0, so it is handed on as -0.0.
-std::string NegativeZeroAsDouble(const std::string& json)
-{
-    std::string out;
-    out.reserve(json.size());
-    bool inString = false;
-    for (std::size_t i = 0; i < json.size(); ++i) {
-        char c = json[i];
-        out += c;
-        if (inString) {
-            if (c == '\\' && i + 1 < json.size())
-                out += json[++i];
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '-' && json.compare(i + 1, 1, "0") == 0) {
-            char next = i + 2 < json.size() ? json[i + 2] : ' ';
-            out += '0';
-            ++i;
-            if (next != '.' && next != 'e' && next != 'E' && (next < '0' || next > '9')) out += ".0";
-        }
-    }
-    return out;
-}
-
 class Reader {
 public:
     explicit Reader(const JsonStringTable& strings) : m_strings(strings) {}
@@ -178,8 +151,6 @@ private:
 StoredFixture FixtureFromJson(std::string_view text)
 {
     JsonStringTable strings;
-    std::string prepared = NegativeZeroAsDouble(strings.SetAside(text));
-
-    json document = ParseJsonDocument(prepared, strings);
+    json document = ParseJsonDocument(strings.SetAside(text), strings);
     return Reader(strings).ReadFixture(document);
 }

@@ -24,7 +24,10 @@ public:
 
     bool null() { return Add(nullptr) != nullptr; }
     bool boolean(bool value) { return Add(value) != nullptr; }
-    bool number_integer(json::number_integer_t value) { return Add(value) != nullptr; }
+    // The parser hands on numbers without a minus sign as unsigned, so the
+    // integer 0 here is the number -0, which has lost its sign; as a double
+    // field's value it means -0.0 (integer fields take -0.0 as 0).
+    bool number_integer(json::number_integer_t value) { return (value == 0 ? Add(-0.0) : Add(value)) != nullptr; }
     bool number_unsigned(json::number_unsigned_t value) { return Add(value) != nullptr; }
     bool number_float(json::number_float_t value, const std::string&) { return Add(value) != nullptr; }
     bool string(std::string& value) { return Add(std::move(value)) != nullptr; }

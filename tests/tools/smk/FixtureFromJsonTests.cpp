@@ -332,3 +332,27 @@ TEST(FixtureFromJson, TheNumberMinusZeroKeepsItsSign)
     EXPECT_EQ(std::bit_cast<std::uint64_t>(stored.components[0].y), 0u);
     EXPECT_EQ(stored.components[0].levels, (std::vector<std::int32_t>{0, 0}));
 }
+
+TEST(FixtureFromJson, ReadsEveryFormOfJsonNumber)
+{
+    struct Case {
+        const char* number;
+        double value; // compared bit for bit, so -0.0 differs from 0.0
+    };
+    const Case cases[] = {
+        {"1e-0", 1.0},   {"2E-0", 2.0},    {"1e+0", 1.0},      {"1E+2", 100.0},    {"-0", -0.0},  {"-0.0", -0.0},
+        {"-0e0", -0.0},  {"-0E-0", -0.0},  {"0", 0.0},         {"0.0", 0.0},       {"0e-0", 0.0}, {"0.5e-3", 0.5e-3},
+        {"-1e-0", -1.0}, {"-10e-1", -1.0}, {"5e-324", 5e-324}, {"-2.5E+1", -25.0}, {"7", 7.0},    {"-7", -7.0},
+    };
+    for (const Case& c : cases) {
+        std::string document = R"({"name": "a", "partName": "b", "reserved": 0, "zOffset": )" + std::string(c.number) +
+            R"(, "zOffsetLocked": false, "rangeMin": 0, "rangeMax": 1, "components": []})";
+        try {
+            StoredFixture stored = FixtureFromJson(document);
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(stored.fixture.zOffset), std::bit_cast<std::uint64_t>(c.value))
+                << c.number << " read as " << stored.fixture.zOffset;
+        } catch (const SmkError& e) {
+            ADD_FAILURE() << c.number << ": " << e.what();
+        }
+    }
+}
