@@ -123,13 +123,7 @@ private:
     }
 
     // A string as JSON, cut short when it is long, for messages.
-    std::string Quoted(const std::string& parsed) const
-    {
-        constexpr int kShown = 40;
-        CString text = m_strings.Value(parsed);
-        if (text.GetLength() <= kShown) return JsonString(text);
-        return JsonString(text.Left(kShown)) + "...";
-    }
+    std::string Quoted(const std::string& parsed) const { return ShortJsonString(m_strings.Value(parsed)); }
 
     std::string Describe(const json& value) const
     {

@@ -4,6 +4,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "tools/smk/JsonSyntaxError.h"
 #include "tools/smk/JsonTokens.h"
 #include "tools/smk/SmkError.h"
 
@@ -17,7 +18,7 @@ using nlohmann::json;
 // long array quadratic.)
 class DocumentBuilder {
 public:
-    explicit DocumentBuilder(const JsonStringTable& strings) : m_strings(strings) {}
+    DocumentBuilder(std::string_view text, const JsonStringTable& strings) : m_text(text), m_strings(strings) {}
 
     json& Document() { return m_document; }
     const std::string& Error() const { return m_error; }
@@ -41,19 +42,16 @@ public:
     bool key(std::string& name)
     {
         if (!m_keysSeen.back().insert(name).second) {
-            m_error = "the key " + JsonString(m_strings.Value(name)) + " appears twice in one object";
+            m_error = "the key " + ShortJsonString(m_strings.Value(name)) + " appears twice in one object";
             return false;
         }
         m_key = std::move(name);
         return true;
     }
 
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e)
+    bool parse_error(std::size_t position, const std::string& token, const nlohmann::detail::exception& e)
     {
-        // "[json.exception.parse_error.101] parse error at line 1, column 2: ..."
-        m_error = e.what();
-        auto start = m_error.find("] ");
-        if (start != std::string::npos) m_error.erase(0, start + 2);
+        m_error = DescribeJsonSyntaxError(m_text, position, token, e.what());
         return false;
     }
 
@@ -93,6 +91,7 @@ private:
         return true;
     }
 
+    std::string_view m_text;
     const JsonStringTable& m_strings;
     json m_document;
     std::vector<json*> m_open;                               // the arrays and objects not yet closed, innermost last
@@ -105,7 +104,7 @@ private:
 
 json ParseJsonDocument(std::string_view text, const JsonStringTable& strings)
 {
-    DocumentBuilder builder(strings);
+    DocumentBuilder builder(text, strings);
     if (!json::sax_parse(text, &builder)) throw SmkError(builder.Error());
     return std::move(builder.Document());
 }
