@@ -107,11 +107,30 @@ CString ToCString(const fs::path& path)
 #endif
 }
 
-std::vector<std::uint8_t> ReadWholeFile(const fs::path& path)
+namespace {
+
+[[noreturn]] void ThrowTooLarge(std::uintmax_t maxBytes)
+{
+    throw SmkError("is larger than " + std::to_string(maxBytes >> 20) + " MiB, more than the tool reads");
+}
+
+} // namespace
+
+void RequireRegularFile(const fs::path& path, std::uintmax_t maxBytes)
+{
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    if (status.type() == fs::file_type::not_found || status.type() == fs::file_type::none) return;
+    if (status.type() == fs::file_type::directory) throw SmkError("cannot read the file: it is a folder, not a file");
+    if (status.type() != fs::file_type::regular) throw SmkError("is not a regular file");
+    const std::uintmax_t size = fs::file_size(path, error);
+    if (!error && size > maxBytes) ThrowTooLarge(maxBytes);
+}
+
+std::vector<std::uint8_t> ReadWholeFile(const fs::path& path, std::uintmax_t maxBytes)
 {
     constexpr const char* kWhat = "cannot read the file";
-    std::error_code error;
-    if (fs::is_directory(path, error)) throw SmkError("is a folder, not a file");
+    RequireRegularFile(path, maxBytes);
 
     std::vector<std::uint8_t> bytes;
     std::uint8_t chunk[65536];
@@ -123,6 +142,7 @@ std::vector<std::uint8_t> ReadWholeFile(const fs::path& path)
         DWORD got = 0;
         if (!ReadFile(file.Get(), chunk, sizeof chunk, &got, nullptr)) ThrowLastError(kWhat);
         if (got == 0) break;
+        if (bytes.size() + got > maxBytes) ThrowTooLarge(maxBytes); // it grew since it was measured
         bytes.insert(bytes.end(), chunk, chunk + got);
     }
 #else
@@ -133,6 +153,7 @@ std::vector<std::uint8_t> ReadWholeFile(const fs::path& path)
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) ThrowErrno(kWhat, errno);
         if (got == 0) break;
+        if (bytes.size() + static_cast<std::size_t>(got) > maxBytes) ThrowTooLarge(maxBytes);
         bytes.insert(bytes.end(), chunk, chunk + got);
     }
 #endif

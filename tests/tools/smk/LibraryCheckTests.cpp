@@ -4,6 +4,10 @@
 #include <functional>
 #include <sstream>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include "tests/tools/smk/SmkTestSupport.h"
 #include "tools/smk/Commands.h"
 #include "tools/smk/FileAccess.h"
@@ -291,5 +295,19 @@ TEST(CheckLibraryFolder, ALinkToNothingIsNotAFixtureFile)
     WriteBytes(folder / "Link.png", kPng);
     EXPECT_EQ(CheckLibraryFolder(folder.Path()),
               std::vector<std::string>{Shown(folder, u"Link.smk") + ": is not a regular file"});
+}
+
+TEST(CheckLibraryFolder, ReadsNoFifoAndNoHugeFile)
+{
+    ScratchFolder folder;
+    ASSERT_EQ(mkfifo((folder / "Pipe.smk").c_str(), 0600), 0);
+    WriteBytes(folder / "Pipe.png", kPng);
+    WriteBytes(folder / "Huge.smk", {});
+    fs::resize_file(folder / "Huge.smk", kMaxFixtureFileBytes + 1); // sparse
+    WriteBytes(folder / "Huge.png", kPng);
+    EXPECT_EQ(
+        CheckLibraryFolder(folder.Path()),
+        (std::vector<std::string>{Shown(folder, u"Huge.smk") + ": is larger than 64 MiB, more than the tool reads",
+                                  Shown(folder, u"Pipe.smk") + ": is not a regular file"}));
 }
 #endif
