@@ -1,5 +1,7 @@
 #include "tools/smk/FileAccess.h"
 
+#include <string_view>
+
 #include "framework/CString.h"
 #include "framework/TextEncoding.h"
 #include "tools/smk/SmkError.h"
@@ -89,12 +91,58 @@ private:
 
 } // namespace
 
+namespace {
+
+void AppendByteEscape(std::string& out, unsigned char byte)
+{
+    static constexpr char digits[] = "0123456789ABCDEF";
+    out += "\\x";
+    out += digits[byte >> 4];
+    out += digits[byte & 0xF];
+}
+
+std::string EscapedForDisplay(std::string_view bytes)
+{
+    std::string out;
+    out.reserve(bytes.size());
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if (byte >= 0x80) {
+            const std::size_t start = i;
+            if (DecodeUtf8(bytes, i)) {
+                out.append(bytes.substr(start, i - start));
+            } else {
+                AppendByteEscape(out, byte);
+                ++i;
+            }
+            continue;
+        }
+        ++i;
+        if (byte == '\n') {
+            out += "\\n";
+        } else if (byte == '\r') {
+            out += "\\r";
+        } else if (byte == '\t') {
+            out += "\\t";
+        } else if (byte < 0x20 || byte == 0x7F) {
+            AppendByteEscape(out, byte);
+        } else {
+            out += static_cast<char>(byte);
+        }
+    }
+    return out;
+}
+
+} // namespace
+
 std::string DisplayPath(const fs::path& path)
 {
 #ifdef _WIN32
-    return ToUtf8(CString(path.wstring()));
+    // WTF-8 keeps an unpaired surrogate, which then shows as its three bytes.
+    return EscapedForDisplay(ToWtf8(CString(path.wstring())));
 #else
-    return path.string();
+    return EscapedForDisplay(path.string());
 #endif
 }
 

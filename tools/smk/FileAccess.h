@@ -9,7 +9,9 @@
 
 #include "framework/CString.h"
 
-// The name as the user should read it, in UTF-8.
+// The name as the user should read it, in UTF-8 and on one line: a byte that
+// is no part of valid UTF-8 shows as \xFF, a control character as \n, \r, \t
+// or \x1B, so that a message stays one line of readable text.
 std::string DisplayPath(const std::filesystem::path& path);
 
 // The most the tool reads of a file: far beyond any fixture file the plug-ins

@@ -310,4 +310,26 @@ TEST(CheckLibraryFolder, ReadsNoFifoAndNoHugeFile)
         (std::vector<std::string>{Shown(folder, u"Huge.smk") + ": is larger than 64 MiB, more than the tool reads",
                                   Shown(folder, u"Pipe.smk") + ": is not a regular file"}));
 }
+
+TEST(CheckLibraryFolder, FileNamesAreShownOnOneLineWithBadBytesEscaped)
+{
+    struct Case {
+        std::string name; // without ".smk"
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"Bad \xFF name", "Bad \\xFF name"},
+        {"Line\nbreak", "Line\\nbreak"},
+        {"Tab\tand\rreturn\x1B", "Tab\\tand\\rreturn\\x1B"},
+        {"Cut \xC3", "Cut \\xC3"},
+        {"Fine \xC3\xA9", "Fine \xC3\xA9"},
+    };
+    for (const Case& c : cases) {
+        ScratchFolder library;
+        WriteBytes(library / fs::path(c.name + ".smk"), WriteStoredFixture(SampleVice()));
+        const std::string prefix = DisplayPath(library.Path()) + "/" + c.shown;
+        EXPECT_EQ(CheckLibraryFolder(library.Path()),
+                  std::vector<std::string>{prefix + ".smk: no thumbnail \"" + c.shown + ".png\" beside it"});
+    }
+}
 #endif
