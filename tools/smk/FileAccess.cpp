@@ -134,6 +134,11 @@ std::string EscapedForDisplay(std::string_view bytes)
     return out;
 }
 
+[[noreturn]] void ThrowTooLarge(std::uintmax_t maxBytes)
+{
+    throw SmkError("is larger than " + std::to_string(maxBytes >> 20) + " MiB, more than the tool reads");
+}
+
 } // namespace
 
 std::string DisplayPath(const fs::path& path)
@@ -154,15 +159,6 @@ CString ToCString(const fs::path& path)
     return FromNativePath(path.string());
 #endif
 }
-
-namespace {
-
-[[noreturn]] void ThrowTooLarge(std::uintmax_t maxBytes)
-{
-    throw SmkError("is larger than " + std::to_string(maxBytes >> 20) + " MiB, more than the tool reads");
-}
-
-} // namespace
 
 void RequireRegularFile(const fs::path& path, std::uintmax_t maxBytes)
 {

@@ -23,15 +23,15 @@ public:
     json& Document() { return m_document; }
     const std::string& Error() const { return m_error; }
 
-    bool null() { return Add(nullptr) != nullptr; }
-    bool boolean(bool value) { return Add(value) != nullptr; }
+    bool null() { return Add(nullptr); }
+    bool boolean(bool value) { return Add(value); }
     // The parser hands on numbers without a minus sign as unsigned, so the
     // integer 0 here is the number -0, which has lost its sign; as a double
     // field's value it means -0.0 (integer fields take -0.0 as 0).
-    bool number_integer(json::number_integer_t value) { return (value == 0 ? Add(-0.0) : Add(value)) != nullptr; }
-    bool number_unsigned(json::number_unsigned_t value) { return Add(value) != nullptr; }
-    bool number_float(json::number_float_t value, const std::string&) { return Add(value) != nullptr; }
-    bool string(std::string& value) { return Add(std::move(value)) != nullptr; }
+    bool number_integer(json::number_integer_t value) { return value == 0 ? Add(-0.0) : Add(value); }
+    bool number_unsigned(json::number_unsigned_t value) { return Add(value); }
+    bool number_float(json::number_float_t value, const std::string&) { return Add(value); }
+    bool string(std::string& value) { return Add(std::move(value)); }
     bool binary(json::binary_t&) { return false; } // JSON text has none
 
     bool start_object(std::size_t) { return Open(json::object()); }
@@ -56,30 +56,28 @@ public:
     }
 
 private:
-    // The value, placed in the open array or under the last key; nullptr only
-    // if the parser sent a value where none can go.
-    json* Add(json value)
+    // Places the value in the open array, under the last key, or as the document.
+    bool Add(json value)
     {
-        if (m_open.empty()) {
-            m_document = std::move(value);
-            return &m_document;
-        }
+        Place(std::move(value));
+        return true;
+    }
+
+    json& Place(json value)
+    {
+        if (m_open.empty()) return m_document = std::move(value);
         json& parent = *m_open.back();
         if (parent.is_array()) {
             parent.push_back(std::move(value));
-            return &parent.back();
+            return parent.back();
         }
-        json& slot = parent[m_key];
-        slot = std::move(value);
-        return &slot;
+        return parent[m_key] = std::move(value);
     }
 
     bool Open(json container)
     {
-        bool isObject = container.is_object();
-        json* added = Add(std::move(container));
-        if (!added) return false;
-        m_open.push_back(added);
+        const bool isObject = container.is_object();
+        m_open.push_back(&Place(std::move(container)));
         if (isObject) m_keysSeen.emplace_back();
         return true;
     }
