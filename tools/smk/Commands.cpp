@@ -46,7 +46,7 @@ int PackCommand(const fs::path& jsonFile, const fs::path& fixtureFile, std::ostr
 {
     std::vector<std::uint8_t> bytes;
     try {
-        std::vector<std::uint8_t> text = ReadWholeFile(jsonFile);
+        std::vector<std::uint8_t> text = ReadWholeFile(jsonFile, kMaxJsonFileBytes);
         StoredFixture stored =
             FixtureFromJson(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
         bytes = WriteStoredFixture(stored);

@@ -1,5 +1,7 @@
 #include "tools/smk/FileAccess.h"
 
+#include <string_view>
+
 #include "framework/CString.h"
 #include "framework/TextEncoding.h"
 #include "tools/smk/SmkError.h"
@@ -89,12 +91,63 @@ private:
 
 } // namespace
 
+namespace {
+
+void AppendByteEscape(std::string& out, unsigned char byte)
+{
+    static constexpr char digits[] = "0123456789ABCDEF";
+    out += "\\x";
+    out += digits[byte >> 4];
+    out += digits[byte & 0xF];
+}
+
+std::string EscapedForDisplay(std::string_view bytes)
+{
+    std::string out;
+    out.reserve(bytes.size());
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if (byte >= 0x80) {
+            const std::size_t start = i;
+            if (DecodeUtf8(bytes, i)) {
+                out.append(bytes.substr(start, i - start));
+            } else {
+                AppendByteEscape(out, byte);
+                ++i;
+            }
+            continue;
+        }
+        ++i;
+        if (byte == '\n') {
+            out += "\\n";
+        } else if (byte == '\r') {
+            out += "\\r";
+        } else if (byte == '\t') {
+            out += "\\t";
+        } else if (byte < 0x20 || byte == 0x7F) {
+            AppendByteEscape(out, byte);
+        } else {
+            out += static_cast<char>(byte);
+        }
+    }
+    return out;
+}
+
+[[noreturn]] void ThrowTooLarge(std::uintmax_t maxBytes)
+{
+    throw SmkError("is larger than " + std::to_string(maxBytes >> 20) + " MiB, more than the tool reads");
+}
+
+} // namespace
+
 std::string DisplayPath(const fs::path& path)
 {
 #ifdef _WIN32
-    return ToUtf8(CString(path.wstring()));
+    // WTF-8 keeps an unpaired surrogate, which then shows as its three bytes.
+    return EscapedForDisplay(ToWtf8(CString(path.wstring())));
 #else
-    return path.string();
+    return EscapedForDisplay(path.string());
 #endif
 }
 
@@ -107,11 +160,21 @@ CString ToCString(const fs::path& path)
 #endif
 }
 
-std::vector<std::uint8_t> ReadWholeFile(const fs::path& path)
+void RequireRegularFile(const fs::path& path, std::uintmax_t maxBytes)
+{
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    if (status.type() == fs::file_type::not_found || status.type() == fs::file_type::none) return;
+    if (status.type() == fs::file_type::directory) throw SmkError("cannot read the file: it is a folder, not a file");
+    if (status.type() != fs::file_type::regular) throw SmkError("is not a regular file");
+    const std::uintmax_t size = fs::file_size(path, error);
+    if (!error && size > maxBytes) ThrowTooLarge(maxBytes);
+}
+
+std::vector<std::uint8_t> ReadWholeFile(const fs::path& path, std::uintmax_t maxBytes)
 {
     constexpr const char* kWhat = "cannot read the file";
-    std::error_code error;
-    if (fs::is_directory(path, error)) throw SmkError("is a folder, not a file");
+    RequireRegularFile(path, maxBytes);
 
     std::vector<std::uint8_t> bytes;
     std::uint8_t chunk[65536];
@@ -123,6 +186,7 @@ std::vector<std::uint8_t> ReadWholeFile(const fs::path& path)
         DWORD got = 0;
         if (!ReadFile(file.Get(), chunk, sizeof chunk, &got, nullptr)) ThrowLastError(kWhat);
         if (got == 0) break;
+        if (bytes.size() + got > maxBytes) ThrowTooLarge(maxBytes); // it grew since it was measured
         bytes.insert(bytes.end(), chunk, chunk + got);
     }
 #else
@@ -133,6 +197,7 @@ std::vector<std::uint8_t> ReadWholeFile(const fs::path& path)
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) ThrowErrno(kWhat, errno);
         if (got == 0) break;
+        if (bytes.size() + static_cast<std::size_t>(got) > maxBytes) ThrowTooLarge(maxBytes);
         bytes.insert(bytes.end(), chunk, chunk + got);
     }
 #endif

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <set>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "tools/smk/JsonDocument.h"
 #include "tools/smk/JsonStrings.h"
 #include "tools/smk/JsonTokens.h"
 #include "tools/smk/SmkError.h"
@@ -20,33 +20,6 @@ using nlohmann::json;
 const std::vector<std::string_view> kFixtureKeys = {"version",       "name",     "partName", "reserved",  "zOffset",
                                                     "zOffsetLocked", "rangeMin", "rangeMax", "components"};
 const std::vector<std::string_view> kComponentKeys = {"name", "placement", "x", "y", "levels"};
-
-// The parser reads the number -0 as the integer 0, which has no sign; as a
-// double field's value it means the double -0.0, so it is handed on as -0.0.
-std::string NegativeZeroAsDouble(const std::string& json)
-{
-    std::string out;
-    out.reserve(json.size());
-    bool inString = false;
-    for (std::size_t i = 0; i < json.size(); ++i) {
-        char c = json[i];
-        out += c;
-        if (inString) {
-            if (c == '\\' && i + 1 < json.size())
-                out += json[++i];
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '-' && json.compare(i + 1, 1, "0") == 0) {
-            char next = i + 2 < json.size() ? json[i + 2] : ' ';
-            out += '0';
-            ++i;
-            if (next != '.' && next != 'e' && next != 'E' && (next < '0' || next > '9')) out += ".0";
-        }
-    }
-    return out;
-}
 
 class Reader {
 public:
@@ -150,13 +123,7 @@ private:
     }
 
     // A string as JSON, cut short when it is long, for messages.
-    std::string Quoted(const std::string& parsed) const
-    {
-        constexpr int kShown = 40;
-        CString text = m_strings.Value(parsed);
-        if (text.GetLength() <= kShown) return JsonString(text);
-        return JsonString(text.Left(kShown)) + "...";
-    }
+    std::string Quoted(const std::string& parsed) const { return ShortJsonString(m_strings.Value(parsed)); }
 
     std::string Describe(const json& value) const
     {
@@ -178,27 +145,6 @@ private:
 StoredFixture FixtureFromJson(std::string_view text)
 {
     JsonStringTable strings;
-    std::string prepared = NegativeZeroAsDouble(strings.SetAside(text));
-
-    // The parser keeps the last of two equal keys; refuse them instead.
-    std::vector<std::set<std::string>> keysSeen;
-    auto refuseRepeatedKeys = [&](int, json::parse_event_t event, json& parsed) {
-        if (event == json::parse_event_t::object_start) keysSeen.emplace_back();
-        if (event == json::parse_event_t::object_end) keysSeen.pop_back();
-        if (event == json::parse_event_t::key && !keysSeen.back().insert(parsed.get<std::string>()).second)
-            throw SmkError("the key " + JsonString(strings.Value(parsed.get<std::string>())) +
-                           " appears twice in one object");
-        return true;
-    };
-
-    json document;
-    try {
-        document = json::parse(prepared, refuseRepeatedKeys);
-    } catch (const json::parse_error& e) {
-        // "[json.exception.parse_error.101] parse error at line 1, column 2: ..."
-        std::string message = e.what();
-        auto start = message.find("] ");
-        throw SmkError(start == std::string::npos ? message : message.substr(start + 2));
-    }
+    json document = ParseJsonDocument(strings.SetAside(text), strings);
     return Reader(strings).ReadFixture(document);
 }

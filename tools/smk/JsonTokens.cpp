@@ -66,6 +66,13 @@ std::string JsonString(const CString& text)
     return out;
 }
 
+std::string ShortJsonString(const CString& text)
+{
+    constexpr int kShown = 40;
+    if (text.GetLength() <= kShown) return JsonString(text);
+    return JsonString(text.Left(kShown)) + "...";
+}
+
 std::string JsonDouble(double value)
 {
     if (std::isinf(value)) return value > 0 ? "\"Infinity\"" : "\"-Infinity\"";

@@ -12,6 +12,10 @@
 // \uXXXX escape (upper-case hex) so that no code unit is lost.
 std::string JsonString(const CString& text);
 
+// JsonString of the first 40 code units, followed by "..." when the text is
+// longer: for messages, which never quote much of their input.
+std::string ShortJsonString(const CString& text);
+
 // A number token that reads back as a double with the same bits: the shortest
 // such form, always with a fraction or exponent ("1.0", "-0.0", "5e-324").
 // Values that JSON numbers cannot hold become strings: "Infinity",

@@ -68,6 +68,7 @@ std::vector<std::uint8_t> WriteStoredFixture(const StoredFixture& stored)
 
 StoredFixture ReadStoredFixtureFile(const std::filesystem::path& path)
 {
+    RequireRegularFile(path, kMaxFixtureFileBytes);
     FixtureReadResult read = ReadFixtureFile(ToCString(path));
     switch (read.error) {
     case FixtureReadResult::Error::none: break;

@@ -33,7 +33,8 @@ std::vector<std::uint8_t> WriteStoredFixture(const StoredFixture& stored);
 
 // Reads a fixture file from disk through the library's ReadFixtureFile.
 // Raises SmkError with one line that says what is wrong: the file cannot be
-// read ("cannot read the file: it does not exist"), or its data ends inside a
+// read ("cannot read the file: it does not exist"), is not a regular file or
+// is too large (RequireRegularFile), or its data ends inside a
 // value ("the data ends inside the value that starts at byte 87 (the file has
 // 90 bytes)").
 StoredFixture ReadStoredFixtureFile(const std::filesystem::path& path);

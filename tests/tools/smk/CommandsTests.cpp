@@ -4,6 +4,10 @@
 #include <fstream>
 #include <sstream>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include "tests/tools/smk/SmkTestSupport.h"
 #include "tools/smk/Commands.h"
 #include "tools/smk/FileAccess.h"
@@ -69,6 +73,49 @@ TEST(DumpCommand, ReadsAndPacksFilesWhoseNamesAreNotUtf8)
     EXPECT_EQ(Dump(packed).out, dumped.out);
 }
 #endif
+
+TEST(DumpAndPack, RefuseWhatIsNotARegularFileOrTooLargeBeforeReadingIt)
+{
+    ScratchFolder folder;
+    fs::create_directory(folder / "Folder.smk");
+    // Sparse: larger than the tool reads, yet they take no room on the disk.
+    WriteBytes(folder / "Huge.smk", {});
+    fs::resize_file(folder / "Huge.smk", kMaxFixtureFileBytes + 1);
+    WriteBytes(folder / "Huge.json", {});
+    fs::resize_file(folder / "Huge.json", kMaxJsonFileBytes + 1);
+
+    struct Case {
+        fs::path file;
+        bool dump;
+        bool pack;
+        std::string message;
+    };
+    std::vector<Case> cases = {
+        {folder / "Folder.smk", true, true, "cannot read the file: it is a folder, not a file"},
+        {folder / "Huge.smk", true, false, "is larger than 64 MiB, more than the tool reads"},
+        {folder / "Huge.json", false, true, "is larger than 256 MiB, more than the tool reads"},
+    };
+#ifndef _WIN32
+    // A FIFO would block on opening and /dev/zero never ends.
+    ASSERT_EQ(mkfifo((folder / "Pipe.smk").c_str(), 0600), 0);
+    cases.push_back({folder / "Pipe.smk", true, true, "is not a regular file"});
+    cases.push_back({"/dev/zero", true, true, "is not a regular file"});
+#endif
+    for (const Case& c : cases) {
+        const std::string expected = "smk: " + DisplayPath(c.file) + ": " + c.message + "\n";
+        if (c.dump) {
+            Result result = Dump(c.file);
+            EXPECT_EQ(result.status, kExitFailure);
+            EXPECT_EQ(result.err, expected);
+        }
+        if (c.pack) {
+            Result result = Pack(c.file, folder / "out.smk");
+            EXPECT_EQ(result.status, kExitFailure);
+            EXPECT_EQ(result.err, expected);
+        }
+    }
+    EXPECT_FALSE(fs::exists(folder / "out.smk"));
+}
 
 TEST(DumpCommand, ReportsBadInputInOneLineNamingTheFile)
 {

@@ -234,36 +234,42 @@ TEST(FixtureFromJson, RefusesWrongDocumentsWithOneLineNamingTheKey)
     }
 }
 
-TEST(FixtureFromJson, RefusesTextThatIsNotOneJsonObject)
+TEST(FixtureFromJson, RefusesTextThatIsNotOneJsonObjectInOneShortLine)
 {
     std::string valid = FixtureToJson(SampleVice());
-    // A parse error names where it is; the JSON parser's own words follow.
+    const std::string longText(5'000'000, 'a');
+    // Where and what, in the tool's words; never much of the input.
     struct Case {
         std::string text;
         std::string message;
-        bool parsersWordsFollow;
     };
     const Case cases[] = {
-        {"", "parse error at line 1, column 1: ", true},
-        {valid.substr(0, valid.size() / 2), "parse error at line 16, column 8: ", true},
-        {valid + "{}", "parse error at line 34, column 1: ", true},
-        {"{\"name\": \"a\nb\"}", "parse error at line 2, column 0: ", true},      // a raw line break in a string
-        {"{\"name\": \"\xC3\x28\"}", "parse error at line 1, column 12: ", true}, // not UTF-8
-        {"{\"name\": \"\\x41\"}", "parse error at line 1, column 12: ", true},    // no such escape
-        {"{\"name\": \"a\", \"name\": \"b\"}", "the key \"name\" appears twice in one object", false},
-        {"{\"components\": [{\"x\": 1, \"x\": 1}]}", "the key \"x\" appears twice in one object", false},
+        {"", "line 1, column 1: the document ends too early"},
+        {valid.substr(0, valid.size() / 2), "line 16, column 7: unterminated string"},
+        {valid + "{}", "line 34, column 1: more text after the end of the document"},
+        {"{\"name\": \"a\nb\"}",
+         "line 1, column 12: the control character U+000A inside a string (write it as an escape such as \\n)"},
+        {"{\"name\": \"\xC3\x28\"}", "line 1, column 12: a string holds bytes that are not UTF-8"},
+        {"{\"name\": \"\\x41\"}", "line 1, column 12: a backslash in a string begins no escape that JSON knows"},
+        {"{\"name\": \"\\u12\"}", "line 1, column 15: \\u in a string must be followed by four hexadecimal digits"},
+        {"{\n  \"\xC3\xA9t\xC3\xA9\": \"" + longText, "line 2, column 10: unterminated string"},
+        {"{\"zOffset\": NaN}", "line 1, column 13: a word that JSON does not know (strings need quotes)"},
+        {"{\"zOffset\": -}", "line 1, column 13: not a valid number"},
+        {"{\"zOffset\": 1e999}", "line 1, column 13: a number too large for a double"},
+        {"{\"zOffset\" 1}", "line 1, column 12: found number literal where ':' was expected"},
+        {"[\"" + longText + "\" 1]", "line 1, column 5000005: found number literal where ']' was expected"},
+        {"{\"name\": \"a\", \"name\": \"b\"}", "the key \"name\" appears twice in one object"},
+        {"{\"components\": [{\"x\": 1, \"x\": 1}]}", "the key \"x\" appears twice in one object"},
+        {"{\"" + longText + "\": 1, \"" + longText + "\": 2}",
+         "the key \"" + longText.substr(0, 40) + "\"... appears twice in one object"},
+        {"{\"" + longText + "\": 1}", "unknown key \"" + longText.substr(0, 40) + "\"..."},
     };
     for (const Case& c : cases) {
         try {
             FixtureFromJson(c.text);
-            ADD_FAILURE() << "accepted: " << c.text;
+            ADD_FAILURE() << "accepted: " << c.text.substr(0, 100);
         } catch (const SmkError& e) {
-            std::string message = e.what();
-            if (c.parsersWordsFollow)
-                EXPECT_EQ(message.rfind(c.message, 0), 0u) << message;
-            else
-                EXPECT_EQ(message, c.message);
-            EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+            EXPECT_EQ(std::string(e.what()), c.message);
         }
     }
 }
@@ -331,4 +337,28 @@ TEST(FixtureFromJson, TheNumberMinusZeroKeepsItsSign)
     EXPECT_EQ(std::bit_cast<std::uint64_t>(stored.components[0].x), 0x8000000000000000u);
     EXPECT_EQ(std::bit_cast<std::uint64_t>(stored.components[0].y), 0u);
     EXPECT_EQ(stored.components[0].levels, (std::vector<std::int32_t>{0, 0}));
+}
+
+TEST(FixtureFromJson, ReadsEveryFormOfJsonNumber)
+{
+    struct Case {
+        const char* number;
+        double value; // compared bit for bit, so -0.0 differs from 0.0
+    };
+    const Case cases[] = {
+        {"1e-0", 1.0},   {"2E-0", 2.0},    {"1e+0", 1.0},      {"1E+2", 100.0},    {"-0", -0.0},  {"-0.0", -0.0},
+        {"-0e0", -0.0},  {"-0E-0", -0.0},  {"0", 0.0},         {"0.0", 0.0},       {"0e-0", 0.0}, {"0.5e-3", 0.5e-3},
+        {"-1e-0", -1.0}, {"-10e-1", -1.0}, {"5e-324", 5e-324}, {"-2.5E+1", -25.0}, {"7", 7.0},    {"-7", -7.0},
+    };
+    for (const Case& c : cases) {
+        std::string document = R"({"name": "a", "partName": "b", "reserved": 0, "zOffset": )" + std::string(c.number) +
+            R"(, "zOffsetLocked": false, "rangeMin": 0, "rangeMax": 1, "components": []})";
+        try {
+            StoredFixture stored = FixtureFromJson(document);
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(stored.fixture.zOffset), std::bit_cast<std::uint64_t>(c.value))
+                << c.number << " read as " << stored.fixture.zOffset;
+        } catch (const SmkError& e) {
+            ADD_FAILURE() << c.number << ": " << e.what();
+        }
+    }
 }

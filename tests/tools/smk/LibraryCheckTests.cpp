@@ -5,6 +5,10 @@
 #include <limits>
 #include <sstream>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include "tests/tools/smk/SmkTestSupport.h"
 #include "tools/smk/Commands.h"
 #include "tools/smk/FileAccess.h"
@@ -318,5 +322,41 @@ TEST(CheckLibraryFolder, ALinkToNothingIsNotAFixtureFile)
     WriteBytes(folder / "Link.png", kPng);
     EXPECT_EQ(CheckLibraryFolder(folder.Path()),
               std::vector<std::string>{Shown(folder, u"Link.smk") + ": is not a regular file"});
+}
+
+TEST(CheckLibraryFolder, ReadsNoFifoAndNoHugeFile)
+{
+    ScratchFolder folder;
+    ASSERT_EQ(mkfifo((folder / "Pipe.smk").c_str(), 0600), 0);
+    WriteBytes(folder / "Pipe.png", kPng);
+    WriteBytes(folder / "Huge.smk", {});
+    fs::resize_file(folder / "Huge.smk", kMaxFixtureFileBytes + 1); // sparse
+    WriteBytes(folder / "Huge.png", kPng);
+    EXPECT_EQ(
+        CheckLibraryFolder(folder.Path()),
+        (std::vector<std::string>{Shown(folder, u"Huge.smk") + ": is larger than 64 MiB, more than the tool reads",
+                                  Shown(folder, u"Pipe.smk") + ": is not a regular file"}));
+}
+
+TEST(CheckLibraryFolder, FileNamesAreShownOnOneLineWithBadBytesEscaped)
+{
+    struct Case {
+        std::string name; // without ".smk"
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"Bad \xFF name", "Bad \\xFF name"},
+        {"Line\nbreak", "Line\\nbreak"},
+        {"Tab\tand\rreturn\x1B", "Tab\\tand\\rreturn\\x1B"},
+        {"Cut \xC3", "Cut \\xC3"},
+        {"Fine \xC3\xA9", "Fine \xC3\xA9"},
+    };
+    for (const Case& c : cases) {
+        ScratchFolder library;
+        WriteBytes(library / fs::path(c.name + ".smk"), WriteStoredFixture(SampleVice()));
+        const std::string prefix = DisplayPath(library.Path()) + "/" + c.shown;
+        EXPECT_EQ(CheckLibraryFolder(library.Path()),
+                  std::vector<std::string>{prefix + ".smk: no thumbnail \"" + c.shown + ".png\" beside it"});
+    }
 }
 #endif
