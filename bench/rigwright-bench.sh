@@ -11,18 +11,8 @@
 set -euo pipefail
 # The dialog needs a display: a virtual one unless there is one.
 if [[ -z ${DISPLAY:-} ]]; then exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"; fi
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-build=${KORVO_BUILD_DIR:-$root/build}
-host=$build/win64/host
-smk=$build/native/tools/smk/smk
 count=${COUNT:-20}
-[[ -x $host/simhost.exe && -x $smk ]] || { echo "build win64 and native first (scripts/test-all.sh)" >&2; exit 2; }
-
-source "$root/scripts/lib/wine.sh"
-korvo_log() { echo "== $*"; }
-work=$(mktemp -d)
-trap 'korvo_wine_stop; [[ -n ${KEEP:-} ]] || rm -rf "$work"' EXIT
-korvo_wine_start "$build/win64/wineprefix"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/wine-scenario-bench.sh"
 
 # A fixture of 1,000 components of two levels each, in the default setup
 # folder of the library.
