@@ -3,20 +3,45 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include <vector>
+
 namespace {
 
 constexpr int kPathBufferLength = MAX_PATH;
+constexpr const wchar_t* kSetupSection = L"setup directory";
+constexpr const wchar_t* kPartsSection = L"parts directory";
 
 CString SettingsFileIn(const CString& commonDocuments) { return commonDocuments + L"\\Korvo\\fixtures.ini"; }
+
+// The whole value, however long: the profile function cuts what does not fit
+// and then returns the buffer's length less one, so the buffer grows until
+// the value is shorter than that.
+CString ReadProfileString(PCXSTR section, PCXSTR key, const CString& defaultValue, const CString& file)
+{
+    std::vector<wchar_t> buffer(kPathBufferLength);
+    for (;;) {
+        const DWORD length = GetPrivateProfileStringW(section, key, defaultValue, buffer.data(),
+                                                      static_cast<DWORD>(buffer.size()), file);
+        if (length + 1 < buffer.size()) return CString(buffer.data(), static_cast<int>(length));
+        buffer.assign(buffer.size() * 2, L'\0');
+    }
+}
 
 CString ReadDirectory(PCXSTR section)
 {
     CString commonDocuments = GetCommonDocumentsFolder();
-    CString defaultDirectory = commonDocuments + L"\\Korvo\\fixtures";
-    wchar_t buffer[kPathBufferLength] = {};
-    GetPrivateProfileStringW(section, L"dir", defaultDirectory, buffer, kPathBufferLength,
-                             SettingsFileIn(commonDocuments));
-    return CString(buffer);
+    return ReadProfileString(section, L"dir", commonDocuments + L"\\Korvo\\fixtures", SettingsFileIn(commonDocuments));
+}
+
+// What is wrong with directory for the platform's file functions; empty when nothing is.
+CString DirectoryProblem(const CString& directory, PCXSTR section)
+{
+    if (directory.GetLength() <= kLongestLibraryDirectory) return CString();
+    CString lengths; // Format takes numbers only
+    lengths.Format(L" is %d characters long; Windows cannot use a folder longer than %d characters. ",
+                   directory.GetLength(), kLongestLibraryDirectory);
+    return CString(L"The ") + section + lengths + L"Choose a folder with a shorter path in the settings (" +
+        GetSettingsFilePath() + L").";
 }
 
 } // namespace
@@ -32,9 +57,15 @@ CString GetCommonDocumentsFolder()
 
 CString GetSettingsFilePath() { return SettingsFileIn(GetCommonDocumentsFolder()); }
 
-CString GetSetupDirectory() { return ReadDirectory(L"setup directory"); }
+CString GetSetupDirectory() { return ReadDirectory(kSetupSection); }
 
-CString GetPartsDirectory() { return ReadDirectory(L"parts directory"); }
+CString GetPartsDirectory() { return ReadDirectory(kPartsSection); }
+
+CString GetLibraryDirectoryProblem()
+{
+    CString problem = DirectoryProblem(GetSetupDirectory(), kSetupSection);
+    return problem.IsEmpty() ? DirectoryProblem(GetPartsDirectory(), kPartsSection) : problem;
+}
 
 CString GetFixtureFilePath(const CString& fixtureName) { return GetSetupDirectory() + L"\\" + fixtureName + L".smk"; }
 

@@ -19,13 +19,15 @@ constexpr UINT kModelessDialogTemplate = 29000;
 int RunHostEventLoop();
 
 // Creates the plug-in's dialog (in this function's automatic storage) from
-// template 29000 with no parent, shows it, runs the host event loop, then
-// destroys the window and the object. Returns IDOK (1) or IDCANCEL (2).
+// template 29000 with no parent through the host's dialog base, which makes
+// the host's main window its owner (so that it stays above that window),
+// shows it, runs the host event loop, then destroys the window and the
+// object. Returns IDOK (1) or IDCANCEL (2).
 template <class Dialog>
 int RunModelessDialog()
 {
     Dialog dialog;
-    dialog.CBCGPDialog::Create(kModelessDialogTemplate, nullptr);
+    dialog.MCDialog::Create(kModelessDialogTemplate, nullptr);
     dialog.ShowWindow(SW_SHOW);
     int result = RunHostEventLoop();
     dialog.MCDialog::DestroyWindow();

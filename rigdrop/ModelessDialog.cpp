@@ -52,7 +52,13 @@ BOOL ModelessDialog::OnInitDialog()
 {
     MCDialog::OnInitDialog();
     m_zOffset.SetPostKillFocus(true);
-    FillFixtureList();
+    // A library folder the platform cannot use lists nothing, so that
+    // nothing is placed from it.
+    const CString libraryProblem = GetLibraryDirectoryProblem();
+    if (libraryProblem.IsEmpty())
+        FillFixtureList();
+    else
+        message_box(libraryProblem, L"Korvo Error", this);
     UpdateData(FALSE);
     if (m_fixtureList.GetCount() > 0) {
         m_fixtureList.SetCurSel(0);

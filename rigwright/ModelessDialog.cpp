@@ -11,6 +11,7 @@
 #include "framework/AfxImages.h"
 #include "hostapi/HostGraphics.h"
 #include "hostapi/HostUi.h"
+#include "library/LibrarySettings.h"
 #include "plugin/EventLoop.h"
 #include "rigwright/HostSteps.h"
 #include "rigwright/authoring/AuthoringRules.h"
@@ -130,6 +131,10 @@ BOOL ModelessDialog::OnInitDialog()
     EnableComponentControls(false);
     UpdateData(FALSE);
     EnableToolTips(TRUE);
+
+    // A library folder the platform cannot use is said at once, not met at the first save.
+    const CString libraryProblem = GetLibraryDirectoryProblem();
+    if (!libraryProblem.IsEmpty()) message_box(libraryProblem, L"Korvo Error", this);
     return TRUE;
 }
 

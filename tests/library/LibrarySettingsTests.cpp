@@ -209,10 +209,11 @@ struct Setting {
     std::wstring value;
 };
 
-std::wstring LongValue()
+// A directory of length characters (at least 11).
+std::wstring LongValue(size_t length = 300)
 {
     std::wstring value = L"D:\\Library\\";
-    for (int i = 0; value.size() < 300; ++i) value += static_cast<wchar_t>(L'a' + i % 26);
+    for (int i = 0; value.size() < length; ++i) value += static_cast<wchar_t>(L'a' + i % 26);
     return value;
 }
 
@@ -273,10 +274,12 @@ std::vector<DirectoryCase> DirectoryCases()
         {"EmptyValuesInBoth", {{kSetupSection, L"dir", L""}, {kPartsSection, L"dir", L""}}, L"", L""},
         {"TrailingBackslashIsKept", {{kSetupSection, L"dir", L"D:\\Fixtures\\"}}, L"D:\\Fixtures\\", L"{default}"},
         {"RelativeValueIsKept", {{kPartsSection, L"dir", L"parts"}}, L"{default}", L"parts"},
-        {"ValueOf300CharactersIsCutTo259",
+        {"ValueOf300CharactersIsWhole",
          {{kSetupSection, L"dir", longValue}, {kPartsSection, L"dir", longValue}},
-         longValue.substr(0, 259),
-         longValue.substr(0, 259)},
+         longValue,
+         longValue},
+        {"ValueOf260CharactersIsWhole", {{kSetupSection, L"dir", LongValue(260)}}, LongValue(260), L"{default}"},
+        {"ValueOf5000CharactersIsWhole", {{kPartsSection, L"dir", LongValue(5000)}}, L"{default}", LongValue(5000)},
         {"ValueOf259CharactersIsWhole",
          {{kSetupSection, L"dir", longValue.substr(0, 259)}},
          longValue.substr(0, 259),
@@ -359,6 +362,65 @@ std::vector<PathCase> PathCases()
 
 INSTANTIATE_TEST_SUITE_P(Settings, LibraryPaths, ::testing::ValuesIn(PathCases()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------
+// A directory too long for the platform: never another folder, and a message.
+
+// A value cut to what a MAX_PATH buffer holds (259 characters) can name
+// another existing folder, from which the library would be listed and placed.
+TEST_F(LibrarySettings, ALongSetupDirectoryDoesNotNameTheFolderOfItsFirst259Characters)
+{
+    std::wstring chosen = Documents() + L"\\";
+    while (chosen.size() < 300) chosen += L"x";
+    const std::wstring cut = chosen.substr(0, 259);
+    ASSERT_TRUE(CreateDirectoryW(cut.c_str(), nullptr)) << "error " << GetLastError();
+    WriteSetting(kSetupSection, L"dir", chosen);
+
+    EXPECT_EQ(GetSetupDirectory(), Text(chosen));
+    EXPECT_EQ(GetFixtureSearchPattern(), Text(chosen + L"\\*.smk"));
+    EXPECT_NE(GetFixtureFilePath(WIDE("Vice")), Text(cut + L"\\Vice.smk"));
+    EXPECT_FALSE(GetLibraryDirectoryProblem().IsEmpty());
+}
+
+struct ProblemCase {
+    const char* name;
+    std::vector<Setting> settings;
+    const wchar_t* named; // the setting the message names; null: no message
+};
+
+void PrintTo(const ProblemCase& test, std::ostream* out) { *out << test.name; }
+
+class LibraryDirectoryProblem : public LibrarySettings, public ::testing::WithParamInterface<ProblemCase> {};
+
+TEST_P(LibraryDirectoryProblem, NamesTheSettingThatIsTooLong)
+{
+    for (const Setting& setting : GetParam().settings) WriteSetting(setting.section, setting.key, setting.value);
+    const std::wstring problem = GetLibraryDirectoryProblem().GetString();
+    if (!GetParam().named) {
+        EXPECT_EQ(problem, L"");
+        return;
+    }
+    EXPECT_NE(problem.find(GetParam().named), std::wstring::npos) << ::testing::PrintToString(Text(problem));
+    EXPECT_NE(problem.find(SettingsFile()), std::wstring::npos) << ::testing::PrintToString(Text(problem));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, LibraryDirectoryProblem,
+    ::testing::Values(
+        ProblemCase{"NoSettingsFile", {}, nullptr},
+        ProblemCase{"LongestUsableDirectories",
+                    {{kSetupSection, L"dir", LongValue(kLongestLibraryDirectory)},
+                     {kPartsSection, L"dir", LongValue(kLongestLibraryDirectory)}},
+                    nullptr},
+        ProblemCase{"SetupDirectoryOneTooLong",
+                    {{kSetupSection, L"dir", LongValue(kLongestLibraryDirectory + 1)}},
+                    L"setup directory is 248 characters long"},
+        ProblemCase{"PartsDirectoryOf300", {{kPartsSection, L"dir", LongValue(300)}},
+                    L"parts directory is 300 characters long"},
+        ProblemCase{"BothTooLongNamesTheSetupDirectory",
+                    {{kSetupSection, L"dir", LongValue(400)}, {kPartsSection, L"dir", LongValue(300)}},
+                    L"setup directory is 400 characters long"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------
 // Nothing is cached: every call reads fixtures.ini again.

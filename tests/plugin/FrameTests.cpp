@@ -585,6 +585,35 @@ TEST_P(PluginMain, EnterInTheEditMovesTheFocusAndEnterOnOkCloses)
     EXPECT_FALSE(run.timedOut);
 }
 
+// The host wants its dialogs to stay above its main window: the dialog is
+// owned by the main window when the host has one, and by nothing otherwise.
+TEST_P(PluginMain, TheDialogIsOwnedByTheHostsMainWindow)
+{
+    HWND main = ::CreateWindowExW(0, L"STATIC", L"host main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300,
+                                  nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(main, nullptr);
+    HostSetMainWindow(main);
+    HWND owner = nullptr;
+    MainRun run = RunMain(plugin(), {[&owner](HWND dialog) {
+                                         owner = ::GetWindow(dialog, GW_OWNER);
+                                         return true;
+                                     },
+                                     Click(IDCANCEL)});
+    HostSetMainWindow(nullptr);
+    ::DestroyWindow(main);
+    EXPECT_EQ(run.stepsDone, 2u);
+    EXPECT_EQ(owner, main);
+
+    owner = main;
+    run = RunMain(plugin(), {[&owner](HWND dialog) {
+                                 owner = ::GetWindow(dialog, GW_OWNER);
+                                 return true;
+                             },
+                             Click(IDCANCEL)});
+    EXPECT_EQ(run.stepsDone, 2u);
+    EXPECT_EQ(owner, nullptr) << "without a main window the dialog has no owner";
+}
+
 INSTANTIATE_TEST_SUITE_P(BothPlugins, PluginMain, ::testing::Values(0, 1),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return info.param == 0 ? std::string("Rigwright") : std::string("Rigdrop");
