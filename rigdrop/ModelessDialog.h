@@ -39,7 +39,8 @@ protected:
 private:
     void FillFixtureList();
     // The preview shows the PNG at path, or nothing (empty path, no file,
-    // not a picture), and is repainted at once.
+    // not a PNG), and is repainted at once. A PNG too large to decode for the
+    // preview is not decoded: a note says so instead.
     void ShowThumbnail(const CString& path);
     // The selected entry cannot be read: says why once, clears the preview
     // and the fields, and keeps why for Apply and OK.
