@@ -4,6 +4,7 @@
 
 #include <shlwapi.h>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <span>
@@ -25,6 +26,7 @@ BEGIN_MESSAGE_MAP(ModelessDialog, MCDialog)
 // class makes OnDestroy name UIDialog::OnDestroy).
 ON_WM_DESTROY()
 ON_LBN_SELCHANGE(IDC_FIXTURE_LIST, &ModelessDialog::OnSelectFixture)
+ON_LBN_DBLCLK(IDC_FIXTURE_LIST, &ModelessDialog::OnDoubleClickFixture)
 ON_EN_KILLFOCUS(IDC_ZOFFSET, &ModelessDialog::OnStoreValues)
 ON_BN_CLICKED(IDC_APPLY, &ModelessDialog::OnApply)
 ON_BN_CLICKED(IDC_START_DYNAMIC_XFORM, &ModelessDialog::OnStoreValues)
@@ -111,8 +113,30 @@ void ModelessDialog::FillFixtureList()
         m_fixtureList.AddString(found.cFileName);
     } while (::FindNextFileW(search, &found));
     ::FindClose(search);
+    SetListScrollWidth();
     m_fixtureList.SendMessage(WM_SETREDRAW, TRUE, 0);
     m_fixtureList.Invalidate();
+}
+
+void ModelessDialog::SetListScrollWidth()
+{
+    HWND list = m_fixtureList.GetSafeHwnd();
+    HDC dc = ::GetDC(list);
+    if (!dc) return;
+    HGDIOBJ previousFont = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageW(list, WM_GETFONT, 0, 0)));
+    LONG widest = 0;
+    CString name;
+    for (int i = 0; i < m_fixtureList.GetCount(); ++i) {
+        m_fixtureList.GetText(i, name);
+        SIZE size{};
+        if (::GetTextExtentPoint32W(dc, name, name.GetLength(), &size)) widest = std::max(widest, size.cx);
+    }
+    ::SelectObject(dc, previousFont);
+    ::ReleaseDC(list, dc);
+    // The list draws its rows a few pixels in from the left; as much room
+    // again after the longest name. A list whose names fit shows no bar.
+    constexpr LONG kRowMargins = 6;
+    m_fixtureList.SendMessage(LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(widest + kRowMargins), 0);
 }
 
 void ModelessDialog::OnSelectFixture()
@@ -234,6 +258,16 @@ void ModelessDialog::OnOK()
         SendMessage(WM_NEXTDLGCTL, 0, 0);
         return;
     }
+    PlaceAndClose();
+}
+
+void ModelessDialog::OnDoubleClickFixture()
+{
+    if (m_fixtureList.GetCurSel() != LB_ERR) PlaceAndClose();
+}
+
+void ModelessDialog::PlaceAndClose()
+{
     // An entry that cannot be read keeps the dialog open, so that another can be chosen.
     if (PlaceSelectedFixture()) korvo::PostDialogDone(IDOK);
 }

@@ -116,3 +116,11 @@ write("rigdrop-huge", "huge.smk", fixture("huge", "huge-part", 1.0, False, 0.0, 
 single_colour_png("rigdrop-huge", "huge", 20000, 20000)
 write("rigdrop-huge", "normal.smk", fixture("normal", "normal-part", 2.0, False, 0.0, 20.0, [base]))
 thumbnail("rigdrop-huge", "normal")
+
+# Names for the list's width: one of 40 characters fits, a longer one scrolls.
+FORTY = "Strap clamps M12 for pallet 2, station 4"
+LONG = "Vice 150 with soft jaws and a parallel set for thin plates on the second machine"
+assert len(FORTY) == 40 and len(LONG) > 60
+write("rigdrop-forty", FORTY + ".smk", fixture("forty", "clamp", 0.0, False, 0.0, 10.0, [base]))
+write("rigdrop-long", LONG + ".smk", fixture("long", "vice", 0.0, False, 0.0, 10.0, [base]))
+write("rigdrop-long", "short.smk", fixture("short", "vice", 0.0, False, 0.0, 10.0, [base]))
