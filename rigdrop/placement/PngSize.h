@@ -23,7 +23,7 @@ std::optional<PngSize> ReadPngSize(std::span<const unsigned char> fileStart);
 
 // The largest picture the preview decodes, far beyond its own size (about
 // 300 x 300 pixels): larger ones would take gigabytes and seconds to decode
-// (20000 x 20000 pixels compress to 76 KB).
+// (20000 x 20000 pixels of one colour take less than 100 KB on disk).
 constexpr std::uint32_t kLargestPreviewSide = 4096;
 
 // Whether a picture of that size is small enough to decode for the preview:

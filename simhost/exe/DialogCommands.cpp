@@ -216,8 +216,6 @@ void TypeLabel(ScenarioSession& session, const Command& c)
     SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
-// A left click at a point of the control (client pixels; a negative value
-// counts from the right or bottom edge).
 // The control of click-at and double-click-at and the point in its client
 // area (negative coordinates count from the right or bottom edge); null,
 // having failed, when there is no such control or it is disabled.
@@ -239,6 +237,7 @@ HWND ClickTarget(ScenarioSession& session, const Command& c, LPARAM& point)
     return control;
 }
 
+// A left click at a point of the control.
 void ClickAt(ScenarioSession& session, const Command& c)
 {
     LPARAM point = 0;
