@@ -4,6 +4,11 @@
 
 #include <shlwapi.h>
 
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <span>
+
 #include "framework/AfxImages.h"
 #include "framework/ErrorReport.h"
 #include "hostapi/HostPart.h"
@@ -12,6 +17,7 @@
 #include "library/FixtureFileAccess.h"
 #include "library/LibrarySettings.h"
 #include "plugin/EventLoop.h"
+#include "rigdrop/placement/PngSize.h"
 #include "rigdrop/placement/ZOffset.h"
 #include "rigdrop/res/RigdropIds.h"
 
@@ -20,10 +26,30 @@ BEGIN_MESSAGE_MAP(ModelessDialog, MCDialog)
 // class makes OnDestroy name UIDialog::OnDestroy).
 ON_WM_DESTROY()
 ON_LBN_SELCHANGE(IDC_FIXTURE_LIST, &ModelessDialog::OnSelectFixture)
+ON_LBN_DBLCLK(IDC_FIXTURE_LIST, &ModelessDialog::OnDoubleClickFixture)
 ON_EN_KILLFOCUS(IDC_ZOFFSET, &ModelessDialog::OnStoreValues)
 ON_BN_CLICKED(IDC_APPLY, &ModelessDialog::OnApply)
 ON_BN_CLICKED(IDC_START_DYNAMIC_XFORM, &ModelessDialog::OnStoreValues)
 END_MESSAGE_MAP()
+
+namespace {
+
+// The size in the PNG header of the file at path, or nothing when the file
+// cannot be read or is no PNG.
+std::optional<PngSize> ReadPngFileSize(const CString& path)
+{
+    HANDLE file = ::CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+    std::array<unsigned char, kPngHeaderBytes> bytes{};
+    DWORD read = 0;
+    const BOOL readDone = ::ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
+    ::CloseHandle(file);
+    if (!readDone) return std::nullopt;
+    return ReadPngSize(std::span<const unsigned char>(bytes.data(), read));
+}
+
+} // namespace
 
 ModelessDialog::ModelessDialog()
     : MCDialog(IDD_MODELESS_DIALOG, nullptr, -1, false, 1, true), m_zOffset(0.0, kLowestZOffset, kHighestZOffset, 3)
@@ -93,8 +119,30 @@ void ModelessDialog::FillFixtureList()
         m_fixtureList.AddString(found.cFileName);
     } while (::FindNextFileW(search, &found));
     ::FindClose(search);
+    SetListScrollWidth();
     m_fixtureList.SendMessage(WM_SETREDRAW, TRUE, 0);
     m_fixtureList.Invalidate();
+}
+
+void ModelessDialog::SetListScrollWidth()
+{
+    HWND list = m_fixtureList.GetSafeHwnd();
+    HDC dc = ::GetDC(list);
+    if (!dc) return;
+    HGDIOBJ previousFont = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageW(list, WM_GETFONT, 0, 0)));
+    LONG widest = 0;
+    CString name;
+    for (int i = 0; i < m_fixtureList.GetCount(); ++i) {
+        m_fixtureList.GetText(i, name);
+        SIZE size{};
+        if (::GetTextExtentPoint32W(dc, name, name.GetLength(), &size)) widest = std::max(widest, size.cx);
+    }
+    ::SelectObject(dc, previousFont);
+    ::ReleaseDC(list, dc);
+    // The list draws its rows a few pixels in from the left; as much room
+    // again after the longest name. A list whose names fit shows no bar.
+    constexpr LONG kRowMargins = 6;
+    m_fixtureList.SendMessage(LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(widest + kRowMargins), 0);
 }
 
 void ModelessDialog::OnSelectFixture()
@@ -141,10 +189,18 @@ void ModelessDialog::OnSelectFixture()
 void ModelessDialog::ShowThumbnail(const CString& path)
 {
     HBITMAP thumbnail = nullptr;
+    bool tooLarge = false;
     if (!path.IsEmpty() && ::PathFileExistsW(path)) {
+        // The size comes from the header first: a picture of a few kilobytes
+        // on disk can take gigabytes decoded. Only a PNG is decoded.
+        const std::optional<PngSize> size = ReadPngFileSize(path);
+        tooLarge = size && !FitsPreview(*size);
         CPngImage image;
-        if (image.LoadFromFile(path)) thumbnail = image.Detach();
+        if (size && !tooLarge && image.LoadFromFile(path)) thumbnail = image.Detach();
     }
+    // Too large: a note says so in the preview's place.
+    m_preview.ShowWindow(tooLarge ? SW_HIDE : SW_SHOW);
+    if (CWnd* note = GetDlgItem(IDC_PREVIEW_NOTE)) note->ShowWindow(tooLarge ? SW_SHOW : SW_HIDE);
     // The preview gives back the bitmap it held: ours, or its own copy of a
     // bitmap with alpha, in which case ours is freed as well.
     HBITMAP previous = m_preview.SetBitmap(thumbnail);
@@ -208,6 +264,16 @@ void ModelessDialog::OnOK()
         SendMessage(WM_NEXTDLGCTL, 0, 0);
         return;
     }
+    PlaceAndClose();
+}
+
+void ModelessDialog::OnDoubleClickFixture()
+{
+    if (m_fixtureList.GetCurSel() != LB_ERR) PlaceAndClose();
+}
+
+void ModelessDialog::PlaceAndClose()
+{
     // An entry that cannot be read keeps the dialog open, so that another can be chosen.
     if (PlaceSelectedFixture()) korvo::PostDialogDone(IDOK);
 }

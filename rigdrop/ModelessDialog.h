@@ -31,6 +31,8 @@ public:
 protected:
     using UIDialog::OnDestroy; // WM_DESTROY goes to the host's UI dialog
     afx_msg void OnSelectFixture();
+    // Double-clicking a fixture does what OK does: places it and closes.
+    afx_msg void OnDoubleClickFixture();
     afx_msg void OnStoreValues();
     afx_msg void OnApply();
 
@@ -38,8 +40,11 @@ protected:
 
 private:
     void FillFixtureList();
+    // The list scrolls sideways as far as its longest name needs.
+    void SetListScrollWidth();
     // The preview shows the PNG at path, or nothing (empty path, no file,
-    // not a picture), and is repainted at once.
+    // not a PNG), and is repainted at once. A PNG too large to decode for the
+    // preview is not decoded: a note says so instead.
     void ShowThumbnail(const CString& path);
     // The selected entry cannot be read: says why once, clears the preview
     // and the fields, and keeps why for Apply and OK.
@@ -51,6 +56,9 @@ private:
     // Apply and OK: false, having said so, when the selected entry cannot be
     // read; true otherwise, whether or not anything was placed.
     bool PlaceSelectedFixture();
+    // OK's work: places the selected fixture and closes, or stays open when
+    // its entry cannot be read.
+    void PlaceAndClose();
     // Whether Apply and OK place m_fixture: it has components. An entry that
     // cannot be read leaves m_fixture empty (never a half-read record).
     bool CanPlaceFixture() const;

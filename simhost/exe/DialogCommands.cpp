@@ -1,6 +1,6 @@
 // The commands that drive the dialog as a user would: click, type, select,
 // key, focus, context-menu, choose-menu, edit-label, type-label, click-at,
-// command.
+// double-click-at, command.
 #include <algorithm>
 
 #include <windows.h>
@@ -216,23 +216,49 @@ void TypeLabel(ScenarioSession& session, const Command& c)
     SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
-// A left click at a point of the control (client pixels; a negative value
-// counts from the right or bottom edge).
-void ClickAt(ScenarioSession& session, const Command& c)
+// The control of click-at and double-click-at and the point in its client
+// area (negative coordinates count from the right or bottom edge); null,
+// having failed, when there is no such control or it is disabled.
+HWND ClickTarget(ScenarioSession& session, const Command& c, LPARAM& point)
 {
     HWND control = session.Control(c);
-    if (!control) return;
-    if (!IsWindowEnabled(control))
-        return session.Fail("expected control " + c.Arg(0) + " to be enabled for a click, but it is disabled");
+    if (!control) return nullptr;
+    if (!IsWindowEnabled(control)) {
+        session.Fail("expected control " + c.Arg(0) + " to be enabled for a click, but it is disabled");
+        return nullptr;
+    }
     RECT client{};
     GetClientRect(control, &client);
     int x = static_cast<int>(*scenario::ParseInteger(c.Arg(1)));
     int y = static_cast<int>(*scenario::ParseInteger(c.Arg(2)));
     if (x < 0) x += client.right;
     if (y < 0) y += client.bottom;
+    point = MAKELPARAM(x, y);
+    return control;
+}
+
+// A left click at a point of the control.
+void ClickAt(ScenarioSession& session, const Command& c)
+{
+    LPARAM point = 0;
+    HWND control = ClickTarget(session, c, point);
+    if (!control) return;
     session.QueueFollowingMenuChoices();
-    SendMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
-    SendMessageW(control, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+    SendMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, point);
+    SendMessageW(control, WM_LBUTTONUP, 0, point);
+}
+
+// The messages of a double click, in the order the mouse sends them.
+void DoubleClickAt(ScenarioSession& session, const Command& c)
+{
+    LPARAM point = 0;
+    HWND control = ClickTarget(session, c, point);
+    if (!control) return;
+    session.QueueFollowingMenuChoices();
+    SendMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, point);
+    SendMessageW(control, WM_LBUTTONUP, 0, point);
+    SendMessageW(control, WM_LBUTTONDBLCLK, MK_LBUTTON, point);
+    SendMessageW(control, WM_LBUTTONUP, 0, point);
 }
 
 void ToolCommand(ScenarioSession& session, const Command& c)
@@ -266,6 +292,7 @@ const CommandEntry kCommands[] = {
     {"edit-label", EditLabel},
     {"type-label", TypeLabel},
     {"click-at", ClickAt},
+    {"double-click-at", DoubleClickAt},
     {"command", ToolCommand},
 };
 

@@ -10,9 +10,19 @@ namespace simhost {
 void SaveScreenshot(HWND window, const std::wstring& path, ScreenshotSource source)
 {
     if (!window || !IsWindow(window)) throw std::runtime_error("there is no window to take a screenshot of");
-    // Let the window and its children finish painting first.
-    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
+    // Let the window and its children finish painting first. A control is
+    // repainted with its whole top-level window, so that what lies over it or
+    // under it (the dialog's background) is painted as well, in order.
+    const bool control = (GetWindowLongW(window, GWL_STYLE) & WS_CHILD) != 0;
+    HWND painted = control ? GetAncestor(window, GA_ROOT) : window;
+    RedrawWindow(painted, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
     GdiFlush();
+    // Under Wine a window draws into a buffer of its own that reaches the
+    // screen only now and then (at most every few tens of milliseconds, and
+    // whenever the thread waits for messages): without waiting, a copy from
+    // the screen can hold a control's background without its picture. A wait
+    // for no message, with no time to wait, hands the drawing over.
+    MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_ALLINPUT, 0);
     RECT rect{};
     GetWindowRect(window, &rect);
     int width = rect.right - rect.left;

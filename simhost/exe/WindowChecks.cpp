@@ -1,8 +1,8 @@
 // The checks on windows, message boxes and files: check-text, check-enabled,
-// check-visible, check-checked, check-image, check-title, check-list,
-// check-selected, check-focus, check-command-enabled, check-tooltip,
-// check-message, check-no-message, check-exists, check-missing,
-// check-written.
+// check-visible, check-hscroll, check-checked, check-image, check-title,
+// check-list, check-selected, check-focus, check-command-enabled,
+// check-tooltip, check-message, check-no-message, check-exists,
+// check-missing, check-written.
 #include <algorithm>
 #include <filesystem>
 
@@ -52,6 +52,22 @@ void CheckVisible(ScenarioSession& session, const Command& c)
     if (HWND control = session.Control(c)) {
         bool visible = IsWindowVisible(control);
         CheckState(session, c, visible, visible ? "visible" : "hidden", "visible", "hidden");
+    }
+}
+
+// Whether the control can scroll sideways: it shows a horizontal scroll bar
+// with more to show than fits.
+void CheckHorizontalScroll(ScenarioSession& session, const Command& c)
+{
+    if (HWND control = session.Control(c)) {
+        SCROLLINFO info{};
+        info.cbSize = sizeof info;
+        info.fMask = SIF_RANGE | SIF_PAGE;
+        const bool shown = (GetWindowLongW(control, GWL_STYLE) & WS_HSCROLL) != 0;
+        const bool scrolls =
+            shown && GetScrollInfo(control, SB_HORZ, &info) && info.nMax - info.nMin + 1 > static_cast<int>(info.nPage);
+        CheckState(session, c, scrolls, scrolls ? "scrollable sideways" : "not scrollable sideways",
+                   "scrollable sideways", "not scrollable sideways");
     }
 }
 
@@ -341,6 +357,7 @@ const CommandEntry kCommands[] = {
     {"check-text", CheckText},
     {"check-enabled", CheckEnabled},
     {"check-visible", CheckVisible},
+    {"check-hscroll", CheckHorizontalScroll},
     {"check-checked", CheckChecked},
     {"check-image", CheckImage},
     {"check-title", CheckTitle},

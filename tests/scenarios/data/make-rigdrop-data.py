@@ -9,6 +9,7 @@ sample thumbnail.
 import os
 import shutil
 import struct
+import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SAMPLE_PNG = os.path.join(HERE, "..", "..", "..", "samples", "library", "Vice 150.png")
@@ -40,6 +41,22 @@ def write(library, relative, data):
     with open(path, "wb") as f:
         f.write(data)
     return path
+
+
+def png_chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+
+def single_colour_png(library, name, width, height):
+    """A black-and-white PNG of one colour: huge in pixels, tiny on disk."""
+    header = struct.pack(">IIBBBBB", width, height, 1, 0, 0, 0, 0)  # 1 bit grey
+    row = b"\0" * (1 + (width + 7) // 8)  # filter byte, then the pixels
+    packer = zlib.compressobj(9)
+    pixels = b"".join(packer.compress(row) for _ in range(height)) + packer.flush()
+    data = b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", header) + png_chunk(b"IDAT", pixels) + png_chunk(b"IEND", b"")
+    path = os.path.join(HERE, library, "Korvo", "fixtures", name + ".png")
+    with open(path, "wb") as f:
+        f.write(data)
 
 
 def thumbnail(library, name):
@@ -92,3 +109,18 @@ write("rigdrop-hostile", "inf.smk", fixture("inf", "good-part", float("-inf"), T
 write("rigdrop-hostile", "far.smk", fixture("far", "good-part", 5000.0, False, 0.0, 10.0, [base]))
 write("rigdrop-hostile", "good.smk", fixture("good", "good-part", 4.0, False, 5.0, 50.0, [base]))
 thumbnail("rigdrop-hostile", "good")
+
+# huge's thumbnail is 20000 x 20000 pixels (1.6 GB decoded, 48 KB on
+# disk), which the preview does not decode; normal's is the sample's.
+write("rigdrop-huge", "huge.smk", fixture("huge", "huge-part", 1.0, False, 0.0, 10.0, [base]))
+single_colour_png("rigdrop-huge", "huge", 20000, 20000)
+write("rigdrop-huge", "normal.smk", fixture("normal", "normal-part", 2.0, False, 0.0, 20.0, [base]))
+thumbnail("rigdrop-huge", "normal")
+
+# Names for the list's width: one of 40 characters fits, a longer one scrolls.
+FORTY = "Strap clamps M12 for pallet 2, station 4"
+LONG = "Vice 150 with soft jaws and a parallel set for thin plates on the second machine"
+assert len(FORTY) == 40 and len(LONG) > 60
+write("rigdrop-forty", FORTY + ".smk", fixture("forty", "clamp", 0.0, False, 0.0, 10.0, [base]))
+write("rigdrop-long", LONG + ".smk", fixture("long", "vice", 0.0, False, 0.0, 10.0, [base]))
+write("rigdrop-long", "short.smk", fixture("short", "vice", 0.0, False, 0.0, 10.0, [base]))
