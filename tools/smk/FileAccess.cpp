@@ -4,6 +4,7 @@
 
 #include "framework/CString.h"
 #include "framework/TextEncoding.h"
+#include "library/DeviceName.h"
 #include "tools/smk/SmkError.h"
 
 #ifdef _WIN32
@@ -162,6 +163,12 @@ CString ToCString(const fs::path& path)
 
 void RequireRegularFile(const fs::path& path, std::uintmax_t maxBytes)
 {
+#ifdef _WIN32
+    // Windows opens the device for such a name in any folder (a console or a
+    // serial port would block the read), and reports no file status for it.
+    if (IsWindowsDeviceName(ToCString(path.filename())))
+        throw SmkError("is not a regular file: Windows takes its name for a device");
+#endif
     std::error_code error;
     const fs::file_status status = fs::status(path, error);
     if (status.type() == fs::file_type::not_found || status.type() == fs::file_type::none) return;

@@ -100,6 +100,10 @@ TEST(DumpAndPack, RefuseWhatIsNotARegularFileOrTooLargeBeforeReadingIt)
     ASSERT_EQ(mkfifo((folder / "Pipe.smk").c_str(), 0600), 0);
     cases.push_back({folder / "Pipe.smk", true, true, "is not a regular file"});
     cases.push_back({"/dev/zero", true, true, "is not a regular file"});
+#else
+    // A device name opens the device, in any folder.
+    for (const char* device : {"NUL", "con", "COM1.smk", "aux.json"})
+        cases.push_back({folder / device, true, true, "is not a regular file: Windows takes its name for a device"});
 #endif
     for (const Case& c : cases) {
         const std::string expected = "smk: " + DisplayPath(c.file) + ": " + c.message + "\n";
