@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "simhost/scenario/CommandSpecs.h"
+#include "simhost/scenario/CommandSyntax.h"
 
 namespace simhost {
 
@@ -36,10 +36,10 @@ std::string CheckCommandHandlers()
 {
     std::string problems;
     auto add = [&](const std::string& problem) { problems += (problems.empty() ? "" : "; ") + problem; };
-    for (const auto& spec : scenario::CommandSpecs())
-        if (Handlers().count(spec.name) == 0) add(std::string("the command ") + spec.name + " has no handler");
+    for (const auto& syntax : scenario::CommandSyntaxes())
+        if (Handlers().count(syntax.name) == 0) add(std::string("the command ") + syntax.name + " has no handler");
     for (auto it = Handlers().begin(); it != Handlers().end(); it = Handlers().upper_bound(it->first)) {
-        if (!scenario::FindCommandSpec(it->first)) add("the handler " + it->first + " has no command in the table");
+        if (!scenario::FindCommandSyntax(it->first)) add("the handler " + it->first + " has no command in the table");
         if (Handlers().count(it->first) > 1) add("the command " + it->first + " has more than one handler");
     }
     return problems;

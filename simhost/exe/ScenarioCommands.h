@@ -1,6 +1,6 @@
 #pragma once
 // simhost.exe's side of the scenario language's command table
-// (simhost/scenario/CommandSpecs.h): what each command does. Each topic's
+// (simhost/scenario/CommandSyntax.h): what each command does. Each topic's
 // file lists its commands beside their handlers; a new command is a line in
 // the command table (its arguments' form) and one in its topic's list here
 // (what it does). The runner checks at its start that the two match.

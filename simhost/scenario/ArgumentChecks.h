@@ -1,6 +1,6 @@
 #pragma once
 // The checks of commands' arguments that the command table names
-// (CommandSpecs.cpp). Each returns the complaint, or "" when the arguments
+// (CommandSyntax.cpp). Each returns the complaint, or "" when the arguments
 // have the right form; the table has already checked their number.
 #include <cstddef>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "simhost/scenario/CommandSpecs.h"
+#include "simhost/scenario/CommandSyntax.h"
 
 namespace scenario {
 
@@ -77,15 +77,15 @@ std::string ExpandVariables(const std::string& text, const VariableLookup& looku
 namespace {
 
 // "click takes 1 argument, not 0 (usage: click ID)", or "" when the number is right.
-std::string CheckArgumentCount(const CommandSpec& spec, size_t count)
+std::string CheckArgumentCount(const CommandSyntax& syntax, size_t count)
 {
-    if (count >= spec.minArgs && count <= spec.maxArgs) return {};
-    std::string expected = spec.minArgs == spec.maxArgs ? std::to_string(spec.minArgs)
-        : spec.maxArgs == kAnyNumber                    ? "at least " + std::to_string(spec.minArgs)
-                                     : std::to_string(spec.minArgs) + " to " + std::to_string(spec.maxArgs);
-    const bool one = spec.maxArgs == 1 || (spec.minArgs == 1 && spec.maxArgs == kAnyNumber);
-    return std::string(spec.name) + " takes " + expected + " argument" + (one ? "" : "s") + ", not " +
-        std::to_string(count) + " (usage: " + spec.usage + ")";
+    if (count >= syntax.minArgs && count <= syntax.maxArgs) return {};
+    std::string expected = syntax.minArgs == syntax.maxArgs ? std::to_string(syntax.minArgs)
+        : syntax.maxArgs == kAnyNumber                      ? "at least " + std::to_string(syntax.minArgs)
+                                       : std::to_string(syntax.minArgs) + " to " + std::to_string(syntax.maxArgs);
+    const bool one = syntax.maxArgs == 1 || (syntax.minArgs == 1 && syntax.maxArgs == kAnyNumber);
+    return std::string(syntax.name) + " takes " + expected + " argument" + (one ? "" : "s") + ", not " +
+        std::to_string(count) + " (usage: " + syntax.usage + ")";
 }
 
 } // namespace
@@ -133,9 +133,9 @@ Script ParseScript(const std::string& text, const std::string& file, const Varia
         }
         command.source = source;
 
-        const CommandSpec* spec = FindCommandSpec(command.name);
-        if (!spec) throw ScenarioError(file, number, "unknown command " + command.name);
-        if (std::string complaint = CheckArgumentCount(*spec, command.args.size()); !complaint.empty())
+        const CommandSyntax* syntax = FindCommandSyntax(command.name);
+        if (!syntax) throw ScenarioError(file, number, "unknown command " + command.name);
+        if (std::string complaint = CheckArgumentCount(*syntax, command.args.size()); !complaint.empty())
             throw ScenarioError(file, number, complaint);
         for (auto& arg : command.args) {
             try {
@@ -144,7 +144,7 @@ Script ParseScript(const std::string& text, const std::string& file, const Varia
                 throw ScenarioError(file, number, e.what());
             }
         }
-        if (std::string complaint = spec->check(command); !complaint.empty())
+        if (std::string complaint = syntax->check(command); !complaint.empty())
             throw ScenarioError(file, number, command.name + ": " + complaint);
         script.commands.push_back(std::move(command));
     }

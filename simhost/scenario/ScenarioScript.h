@@ -67,7 +67,7 @@ std::string ExpandVariables(const std::string& text, const VariableLookup& looku
 Script ParseScript(const std::string& text, const std::string& file, const VariableLookup& lookup = {});
 
 // The names of all commands, in the order docs/scenarios.md lists them
-// (CommandSpecs.h holds the whole table).
+// (CommandSyntax.h holds the whole table).
 std::vector<std::string> CommandNames();
 
 } // namespace scenario

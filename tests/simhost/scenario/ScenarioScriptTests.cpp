@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "simhost/scenario/CommandSpecs.h"
+#include "simhost/scenario/CommandSyntax.h"
 #include "simhost/scenario/ScenarioScript.h"
 
 using namespace scenario;
@@ -483,16 +483,16 @@ TEST(CommandNames, ListsThePartCommands)
 
 // The table that the parser checks lines against and simhost.exe gives its
 // handlers by name: one entry a name, each usage naming its command.
-TEST(CommandSpecs, NameEachCommandOnceWithItsUsage)
+TEST(CommandSyntax, NameEachCommandOnceWithItsUsage)
 {
     std::set<std::string> seen;
-    for (const CommandSpec& spec : CommandSpecs()) {
-        EXPECT_TRUE(seen.insert(spec.name).second) << spec.name << " is listed twice";
-        EXPECT_EQ(std::string(spec.usage).rfind(std::string(spec.name) + (spec.maxArgs ? " " : ""), 0), 0u)
-            << spec.usage;
-        EXPECT_LE(spec.minArgs, spec.maxArgs) << spec.name;
-        EXPECT_EQ(FindCommandSpec(spec.name), &spec);
+    for (const CommandSyntax& syntax : CommandSyntaxes()) {
+        EXPECT_TRUE(seen.insert(syntax.name).second) << syntax.name << " is listed twice";
+        EXPECT_EQ(std::string(syntax.usage).rfind(std::string(syntax.name) + (syntax.maxArgs ? " " : ""), 0), 0u)
+            << syntax.usage;
+        EXPECT_LE(syntax.minArgs, syntax.maxArgs) << syntax.name;
+        EXPECT_EQ(FindCommandSyntax(syntax.name), &syntax);
     }
     EXPECT_EQ(seen.size(), CommandNames().size());
-    EXPECT_EQ(FindCommandSpec("klick"), nullptr);
+    EXPECT_EQ(FindCommandSyntax("klick"), nullptr);
 }

@@ -1,4 +1,4 @@
-#include "simhost/scenario/CommandSpecs.h"
+#include "simhost/scenario/CommandSyntax.h"
 
 #include "simhost/scenario/ArgumentChecks.h"
 
@@ -6,7 +6,7 @@ namespace scenario {
 
 namespace {
 
-const CommandSpec kCommands[] = {
+const CommandSyntax kCommands[] = {
     // Set-up.
     {"library-folder", 1, 1, "library-folder PATH", NoCheck},
     {"watch-folder", 1, 1, "watch-folder PATH", NoCheck},
@@ -80,19 +80,19 @@ const CommandSpec kCommands[] = {
 
 } // namespace
 
-std::span<const CommandSpec> CommandSpecs() { return kCommands; }
+std::span<const CommandSyntax> CommandSyntaxes() { return kCommands; }
 
-const CommandSpec* FindCommandSpec(const std::string& name)
+const CommandSyntax* FindCommandSyntax(const std::string& name)
 {
-    for (const auto& spec : kCommands)
-        if (name == spec.name) return &spec;
+    for (const auto& syntax : kCommands)
+        if (name == syntax.name) return &syntax;
     return nullptr;
 }
 
 std::vector<std::string> CommandNames()
 {
     std::vector<std::string> names;
-    for (const auto& spec : kCommands) names.push_back(spec.name);
+    for (const auto& syntax : kCommands) names.push_back(syntax.name);
     return names;
 }
 

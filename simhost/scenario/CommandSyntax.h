@@ -18,7 +18,7 @@ using ArgumentCheck = std::string (*)(const Command& command);
 
 constexpr size_t kAnyNumber = SIZE_MAX;
 
-struct CommandSpec {
+struct CommandSyntax {
     const char* name;
     size_t minArgs;
     size_t maxArgs; // kAnyNumber: no limit
@@ -27,8 +27,8 @@ struct CommandSpec {
 };
 
 // Every command, in the order docs/scenarios.md lists them.
-std::span<const CommandSpec> CommandSpecs();
+std::span<const CommandSyntax> CommandSyntaxes();
 // The command of that name; nullptr for an unknown one.
-const CommandSpec* FindCommandSpec(const std::string& name);
+const CommandSyntax* FindCommandSyntax(const std::string& name);
 
 } // namespace scenario
