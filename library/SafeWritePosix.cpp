@@ -8,31 +8,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "framework/OsFile.h"
 #include "framework/TextEncoding.h"
 
 namespace {
 
 constexpr int kAttempts = 100;
-
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() { Close(); }
-    int Get() const { return m_fd; }
-    // False, with errno set, when closing reports an error.
-    bool Close()
-    {
-        bool ok = true;
-        if (m_fd >= 0) ok = ::close(m_fd) == 0;
-        m_fd = -1;
-        return ok;
-    }
-
-private:
-    int m_fd;
-};
 
 int WriteAll(int fd, std::span<const std::uint8_t> bytes)
 {
@@ -65,8 +46,8 @@ FileWriteResult WriteFileSafely(const CString& path, std::span<const std::uint8_
 
     // A reader holding the old file with exclusive sharing (CFile's advisory
     // lock) keeps it: the write fails instead of pulling it away.
-    Descriptor old(::open(target.c_str(), O_RDONLY | O_CLOEXEC));
-    if (old.Get() >= 0 && ::flock(old.Get(), LOCK_EX | LOCK_NB) != 0)
+    OsFile old(::open(target.c_str(), O_RDONLY | O_CLOEXEC));
+    if (old.Valid() && ::flock(old.Get(), LOCK_EX | LOCK_NB) != 0)
         return fail(FileWriteResult::Failure::replace, errno);
 
     const std::string pid = std::to_string(::getpid());
@@ -78,7 +59,7 @@ FileWriteResult WriteFileSafely(const CString& path, std::span<const std::uint8_
         if (created < 0 && errno != EEXIST) return fail(FileWriteResult::Failure::createTemporary, errno);
     }
     if (created < 0) return fail(FileWriteResult::Failure::createTemporary, EEXIST);
-    Descriptor file(created);
+    OsFile file(created);
 
     int error = WriteAll(file.Get(), bytes);
     if (error == 0 && ::fsync(file.Get()) != 0) error = errno;

@@ -6,31 +6,12 @@
 #include <algorithm>
 #include <string>
 
+#include "framework/OsFile.h"
 #include "framework/TextEncoding.h"
 
 namespace {
 
 constexpr int kAttempts = 100;
-
-class Handle {
-public:
-    explicit Handle(HANDLE handle) : m_handle(handle) {}
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
-    ~Handle() { Close(); }
-    HANDLE Get() const { return m_handle; }
-    // False, with the last error set, when closing reports an error.
-    bool Close()
-    {
-        bool ok = true;
-        if (m_handle != INVALID_HANDLE_VALUE) ok = CloseHandle(m_handle) != 0;
-        m_handle = INVALID_HANDLE_VALUE;
-        return ok;
-    }
-
-private:
-    HANDLE m_handle;
-};
 
 bool WriteAll(HANDLE file, std::span<const std::uint8_t> bytes)
 {
@@ -85,7 +66,7 @@ FileWriteResult WriteFileSafely(const CString& path, std::span<const std::uint8_
             return fail(FileWriteResult::Failure::createTemporary, GetLastError());
     }
     if (created == INVALID_HANDLE_VALUE) return fail(FileWriteResult::Failure::createTemporary, ERROR_FILE_EXISTS);
-    Handle file(created);
+    OsFile file(created);
 
     DWORD error = 0;
     if (!WriteAll(file.Get(), bytes) || !FlushFileBuffers(file.Get())) error = GetLastError();

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "framework/CString.h"
+#include "framework/OsFile.h"
 #include "framework/TextEncoding.h"
 #include "library/DeviceName.h"
 #include "tools/smk/SmkError.h"
@@ -37,26 +38,6 @@ std::string SystemMessage(DWORD error)
     return ToUtf8(CString(message));
 }
 
-class Handle {
-public:
-    explicit Handle(HANDLE handle) : m_handle(handle) {}
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
-    ~Handle() { Close(); }
-    HANDLE Get() const { return m_handle; }
-    bool Valid() const { return m_handle != INVALID_HANDLE_VALUE; }
-    bool Close()
-    {
-        bool ok = true;
-        if (Valid()) ok = CloseHandle(m_handle) != 0;
-        m_handle = INVALID_HANDLE_VALUE;
-        return ok;
-    }
-
-private:
-    HANDLE m_handle;
-};
-
 [[noreturn]] void ThrowLastError(const char* what)
 {
     throw SmkError(std::string(what) + ": " + SystemMessage(GetLastError()));
@@ -68,25 +49,6 @@ private:
 {
     throw SmkError(std::string(what) + ": " + std::strerror(error));
 }
-
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() { Close(); }
-    int Get() const { return m_fd; }
-    bool Close()
-    {
-        bool ok = true;
-        if (m_fd >= 0) ok = ::close(m_fd) == 0;
-        m_fd = -1;
-        return ok;
-    }
-
-private:
-    int m_fd;
-};
 
 #endif
 
@@ -186,7 +148,7 @@ std::vector<std::uint8_t> ReadWholeFile(const fs::path& path, std::uintmax_t max
     std::vector<std::uint8_t> bytes;
     std::uint8_t chunk[65536];
 #ifdef _WIN32
-    Handle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+    OsFile file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.Valid()) ThrowLastError(kWhat);
     for (;;) {
@@ -197,8 +159,8 @@ std::vector<std::uint8_t> ReadWholeFile(const fs::path& path, std::uintmax_t max
         bytes.insert(bytes.end(), chunk, chunk + got);
     }
 #else
-    Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (file.Get() < 0) ThrowErrno(kWhat, errno);
+    OsFile file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!file.Valid()) ThrowErrno(kWhat, errno);
     for (;;) {
         ssize_t got = ::read(file.Get(), chunk, sizeof chunk);
         if (got < 0 && errno == EINTR) continue;
