@@ -19,21 +19,12 @@
 #include "framework/TextEncoding.h"
 #include "library/FixtureFileAccess.h"
 #include "tests/support/TestBytes.h"
+#include "tests/support/TestComponents.h"
 #include "tests/support/TestPrinting.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-Component MakeComponent(PCXSTR name, std::vector<std::int32_t> levels, double x, double y, std::int32_t placement)
-{
-    Component component{CString(name)};
-    component.levels = std::move(levels);
-    component.x = x;
-    component.y = y;
-    component.placement = placement;
-    return component;
-}
 
 // 247 bytes: the fixture entry ends at 81, the components at 129, 183 and 247.
 Fixture SampleVice()

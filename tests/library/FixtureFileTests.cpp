@@ -15,6 +15,7 @@
 #include "framework/TextEncoding.h"
 #include "library/Fixture.h"
 #include "tests/support/TestBytes.h"
+#include "tests/support/TestComponents.h"
 #include "tests/support/TestPrinting.h"
 
 namespace {
@@ -30,16 +31,6 @@ Bytes Count(std::uint64_t count)
     Bytes out(8);
     std::memcpy(out.data(), &count, 8);
     return out;
-}
-
-Component MakeComponent(PCXSTR name, std::vector<std::int32_t> levels, double x, double y, std::int32_t placement)
-{
-    Component component{CString(name)};
-    component.levels = std::move(levels);
-    component.x = x;
-    component.y = y;
-    component.placement = placement;
-    return component;
 }
 
 Fixture SampleVice()

@@ -116,7 +116,7 @@ const EdgeCase kEdgeCases[] = {
     {"many components",
      [](StoredFixture& s) {
          for (int i = 0; i < 1500; ++i)
-             s.components.push_back(MakeComponent(u"Clamp", {i, i + 1, i}, i * 0.5, -i * 0.25, i % 12));
+             s.components.push_back(MakeComponent(Units(u"Clamp"), {i, i + 1, i}, i * 0.5, -i * 0.25, i % 12));
      }},
     {"repeated names and levels",
      [](StoredFixture& s) {

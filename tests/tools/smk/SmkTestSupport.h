@@ -14,6 +14,7 @@
 #include "framework/CString.h"
 #include "framework/TextEncoding.h"
 #include "tests/support/TestBytes.h"
+#include "tests/support/TestComponents.h"
 #include "tools/smk/StoredFixture.h"
 
 namespace smktest {
@@ -34,17 +35,6 @@ inline Bytes FixtureABWith(const Bytes& componentEntry)
 
 inline CString Units(std::u16string_view units) { return CString(CString::StringType(units.begin(), units.end())); }
 
-inline Component MakeComponent(std::u16string_view name, std::vector<std::int32_t> levels, double x, double y,
-                               std::int32_t placement)
-{
-    Component component{Units(name)};
-    component.levels = std::move(levels);
-    component.x = x;
-    component.y = y;
-    component.placement = placement;
-    return component;
-}
-
 // A small, clean fixture: a vice with three components.
 inline StoredFixture SampleVice()
 {
@@ -53,9 +43,9 @@ inline StoredFixture SampleVice()
     stored.fixture.partName = Units(u"vice-150");
     stored.fixture.zOffset = -12.5;
     stored.fixture.rangeMax = 150.0;
-    stored.components = {MakeComponent(u"Base", {10, 11}, 0.0, 0.0, 5),
-                         MakeComponent(u"Fixed jaw", {12}, -75.25, 20.0, 4),
-                         MakeComponent(u"Moving jaw", {13, 14, 15}, 75.25, -20.0, 6)};
+    stored.components = {MakeComponent(Units(u"Base"), {10, 11}, 0.0, 0.0, 5),
+                         MakeComponent(Units(u"Fixed jaw"), {12}, -75.25, 20.0, 4),
+                         MakeComponent(Units(u"Moving jaw"), {13, 14, 15}, 75.25, -20.0, 6)};
     return stored;
 }
 
