@@ -4,7 +4,6 @@
 
 #include <shlwapi.h>
 
-#include <algorithm>
 #include <array>
 #include <optional>
 #include <span>
@@ -30,6 +29,11 @@ ON_LBN_DBLCLK(IDC_FIXTURE_LIST, &ModelessDialog::OnDoubleClickFixture)
 ON_EN_KILLFOCUS(IDC_ZOFFSET, &ModelessDialog::OnStoreValues)
 ON_BN_CLICKED(IDC_APPLY, &ModelessDialog::OnApply)
 ON_BN_CLICKED(IDC_START_DYNAMIC_XFORM, &ModelessDialog::OnStoreValues)
+ON_EN_CHANGE(IDC_FILTER, &ModelessDialog::OnFilterChanged)
+ON_CONTROL_RANGE(BN_CLICKED, IDC_ROTATION_0, IDC_ROTATION_270, &ModelessDialog::OnRotationChosen)
+ON_BN_CLICKED(IDC_ONLY_HOLDING, &ModelessDialog::OnOnlyHoldingClicked)
+ON_MESSAGE(WM_READ_MORE_HOLDS, &ModelessDialog::OnReadMoreHolds)
+ON_WM_TIMER()
 END_MESSAGE_MAP()
 
 namespace {
@@ -78,6 +82,11 @@ BOOL ModelessDialog::OnInitDialog()
 {
     MCDialog::OnInitDialog();
     m_zOffset.SetPostKillFocus(true);
+    // The stock is read before the first fixture is, for the line that says
+    // whether it holds the stock.
+    m_stock = CopyUsableStock(GroupsMachineGroup(nullptr));
+    m_useMachineGroup = m_stock.has_value();
+    if (CWnd* onlyHolding = GetDlgItem(IDC_ONLY_HOLDING)) onlyHolding->EnableWindow(m_useMachineGroup);
     // A library folder the platform cannot use lists nothing, so that
     // nothing is placed from it.
     const CString libraryProblem = GetLibraryDirectoryProblem();
@@ -96,53 +105,10 @@ BOOL ModelessDialog::OnInitDialog()
             AfxReportCurrentException();
         }
     }
-
-    m_useMachineGroup = HasUsableStock(GroupsMachineGroup(nullptr));
+    ShowHold();
 
     SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(m_fixtureList.GetSafeHwnd()), 1);
     return FALSE;
-}
-
-void ModelessDialog::FillFixtureList()
-{
-    WIN32_FIND_DATAW found{};
-    const CString pattern = GetFixtureSearchPattern();
-    HANDLE search = ::FindFirstFileW(pattern, &found);
-    if (search == INVALID_HANDLE_VALUE) return;
-    // Without redrawing, the list box does not work out its scroll bar after
-    // every one of thousands of entries.
-    m_fixtureList.SendMessage(WM_SETREDRAW, FALSE, 0);
-    do {
-        // Every match is listed, folders whose names end in .smk included.
-        ::PathStripPathW(found.cFileName);
-        ::PathRemoveExtensionW(found.cFileName);
-        m_fixtureList.AddString(found.cFileName);
-    } while (::FindNextFileW(search, &found));
-    ::FindClose(search);
-    SetListScrollWidth();
-    m_fixtureList.SendMessage(WM_SETREDRAW, TRUE, 0);
-    m_fixtureList.Invalidate();
-}
-
-void ModelessDialog::SetListScrollWidth()
-{
-    HWND list = m_fixtureList.GetSafeHwnd();
-    HDC dc = ::GetDC(list);
-    if (!dc) return;
-    HGDIOBJ previousFont = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageW(list, WM_GETFONT, 0, 0)));
-    LONG widest = 0;
-    CString name;
-    for (int i = 0; i < m_fixtureList.GetCount(); ++i) {
-        m_fixtureList.GetText(i, name);
-        SIZE size{};
-        if (::GetTextExtentPoint32W(dc, name, name.GetLength(), &size)) widest = std::max(widest, size.cx);
-    }
-    ::SelectObject(dc, previousFont);
-    ::ReleaseDC(list, dc);
-    // The list draws its rows a few pixels in from the left; as much room
-    // again after the longest name. A list whose names fit shows no bar.
-    constexpr LONG kRowMargins = 6;
-    m_fixtureList.SendMessage(LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(widest + kRowMargins), 0);
 }
 
 void ModelessDialog::OnSelectFixture()
@@ -157,6 +123,7 @@ void ModelessDialog::OnSelectFixture()
     // another name is selected.
     m_fixture = Fixture();
     m_unreadable.Empty();
+    m_noneShown = false;
 
     // A device name ("aux") opens the device, and a read from it blocks: neither
     // the fixture file nor its thumbnail is opened.
@@ -184,6 +151,7 @@ void ModelessDialog::OnSelectFixture()
     // the field's limits, or as it is when it is no number (never placed).
     m_zOffset.SetValue(ZOffsetToUse(m_fixture.zOffset));
     UpdateData(FALSE);
+    ShowHold();
 }
 
 void ModelessDialog::ShowThumbnail(const CString& path)
@@ -223,6 +191,7 @@ void ModelessDialog::ShowUnreadable(const CString& why)
     SetDlgItemText(IDC_RANGE, L"cannot be read");
     SetDlgItemText(IDC_PART_NAME, L"");
     ClearZOffset();
+    ShowHold();
     message_box(why, L"Korvo Error", this);
 }
 
@@ -236,7 +205,7 @@ void ModelessDialog::StoreValues()
 {
     UpdateData(TRUE);
     // The data exchange writes the last Z offset back into the empty field.
-    if (!m_unreadable.IsEmpty()) ClearZOffset();
+    if (!m_unreadable.IsEmpty() || m_noneShown) ClearZOffset();
 }
 
 void ModelessDialog::OnStoreValues() { StoreValues(); }

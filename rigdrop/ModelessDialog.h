@@ -3,15 +3,28 @@
 // files of the setup directory, shows the chosen fixture's thumbnail, range,
 // part name and Z offset, lets the user set the Z offset, a rotation in
 // quarter turns and whether to adjust the fixture by hand afterwards, and
-// places the fixture into the current part (Apply, OK).
+// places the fixture into the current part (Apply, OK). To find the fixture
+// that fits the job, the list can be narrowed by name and to the fixtures
+// that hold the current machine group's stock.
+#include <optional>
+#include <vector>
+
 #include "hostapi/HostDialogs.h"
 #include "library/Fixture.h"
+#include "rigdrop/placement/ShownFixtures.h"
+#include "rigdrop/placement/StockTarget.h"
 
 struct op_group;
 
 // Whether a machine group's stock can be placed on: a block or round stock
 // (shape code 0 or 1) with extents along X and Y.
 bool HasUsableStock(const op_group* group);
+// The stock values of a group, copied as one block; nothing when the group
+// has no usable stock.
+std::optional<StockCopy> CopyUsableStock(const op_group* group);
+
+// The dialog posts itself this message to read the next fixture records.
+inline constexpr UINT WM_READ_MORE_HOLDS = WM_APP + 1;
 
 class ModelessDialog : public MCDialog {
 public:
@@ -35,13 +48,38 @@ protected:
     afx_msg void OnDoubleClickFixture();
     afx_msg void OnStoreValues();
     afx_msg void OnApply();
+    // FixtureFinder.cpp: the filter changed, a rotation was chosen, "Only
+    // fixtures that hold this stock" was clicked, the next records to read.
+    afx_msg void OnFilterChanged();
+    afx_msg void OnRotationChosen(UINT id);
+    afx_msg void OnOnlyHoldingClicked();
+    afx_msg LRESULT OnReadMoreHolds(WPARAM, LPARAM);
+    afx_msg void OnTimer(UINT_PTR id);
 
     DECLARE_MESSAGE_MAP()
 
 private:
+    // FixtureFinder.cpp. The library's names, sorted once, fill the list in
+    // one go; the filter and the check box then choose which are shown.
     void FillFixtureList();
-    // The list scrolls sideways as far as its longest name needs.
-    void SetListScrollWidth();
+    // Shows the rows that the filter and the check box let through, keeping
+    // the selected fixture selected when it stays shown, else selecting the
+    // first row (and reading it), or showing no fixture when none is left.
+    void ShowMatchingFixtures();
+    void FillRows();
+    // Nothing is selected: no fixture is shown, and nothing would be placed.
+    void ShowNoFixture();
+    // The line under the range: whether the chosen fixture holds the stock at
+    // the chosen rotation.
+    void ShowHold();
+    int ChosenRotation() const;
+    bool OnlyHoldingChecked() const;
+    // Reads the records of the fixtures not read yet, for a short while, and
+    // asks for more until all are read; then narrows the list.
+    void ReadHolds();
+    void AskForMoreHolds();
+    bool AllHoldsRead() const { return m_holdsRead == m_library.size(); }
+    void ShowFinderNote();
     // The preview shows the PNG at path, or nothing (empty path, no file,
     // not a PNG), and is repainted at once. A PNG too large to decode for the
     // preview is not decoded: a note says so instead.
@@ -51,7 +89,7 @@ private:
     void ShowUnreadable(const CString& why);
     void ClearZOffset();
     // The controls' values into the members (UpdateData), keeping the Z
-    // offset field empty while the entry cannot be read.
+    // offset field empty while the entry cannot be read or none is shown.
     void StoreValues();
     // Apply and OK: false, having said so, when the selected entry cannot be
     // read; true otherwise, whether or not anything was placed.
@@ -86,4 +124,18 @@ private:
     // The bitmap the preview shows now, freed when it is replaced or the
     // dialog goes.
     HBITMAP m_previewBitmap = nullptr;
+    // The filter has left no row: no fixture is shown.
+    bool m_noneShown = false;
+
+    // The fixture files found when the dialog opened, sorted by name; what
+    // their records say about the stock is read once, when first asked for.
+    std::vector<ListedFixture> m_library;
+    // Each name's width in pixels as the list draws it, for its sideways scrolling.
+    std::vector<int> m_nameWidths;
+    // The list's rows: indices into m_library.
+    std::vector<int> m_shown;
+    // The current machine group's stock, read when the dialog opened.
+    std::optional<StockCopy> m_stock;
+    size_t m_holdsRead = 0;
+    bool m_readingHolds = false;
 };

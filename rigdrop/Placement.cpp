@@ -60,22 +60,6 @@ private:
 StockPoint FromHost(const p_3d& point) { return {point.x, point.y, point.z}; }
 p_3d ToHost(const StockPoint& point) { return {point.x, point.y, point.z}; }
 
-StockCopy CopyStock(const op_group& group)
-{
-    const StockInfo& stock = group.stock;
-    StockCopy copy;
-    copy.shape = stock.shape;
-    copy.sx = stock.size[0];
-    copy.sy = stock.size[1];
-    copy.sz = stock.size[2];
-    copy.ox = stock.origin.x;
-    copy.oy = stock.origin.y;
-    copy.oz = stock.origin.z;
-    copy.originPosition = stock.originPosition;
-    copy.view = stock.view;
-    return copy;
-}
-
 const ViewConversions kHostViews{
     [](const StockPoint& point, short fromView, short toView) {
         p_3d converted;
@@ -90,6 +74,23 @@ const ViewConversions kHostViews{
 bool HasUsableStock(const op_group* group)
 {
     return group && group->stock.shape <= 1 && group->stock.size[0] != 0.0 && group->stock.size[1] != 0.0;
+}
+
+std::optional<StockCopy> CopyUsableStock(const op_group* group)
+{
+    if (!HasUsableStock(group)) return std::nullopt;
+    const StockInfo& stock = group->stock;
+    StockCopy copy;
+    copy.shape = stock.shape;
+    copy.sx = stock.size[0];
+    copy.sy = stock.size[1];
+    copy.sz = stock.size[2];
+    copy.ox = stock.origin.x;
+    copy.oy = stock.origin.y;
+    copy.oz = stock.origin.z;
+    copy.originPosition = stock.originPosition;
+    copy.view = stock.view;
+    return copy;
 }
 
 bool ModelessDialog::PlaceFixture()
@@ -135,8 +136,9 @@ bool ModelessDialog::PlaceFixture()
 void ModelessDialog::PlaceComponents()
 {
     const op_group* group = m_useMachineGroup ? GroupsMachineGroup(nullptr) : nullptr;
-    const bool onStock = HasUsableStock(group);
-    const StockCopy stock = onStock ? CopyStock(*group) : StockCopy{};
+    const std::optional<StockCopy> usableStock = CopyUsableStock(group);
+    const bool onStock = usableStock.has_value();
+    const StockCopy stock = usableStock.value_or(StockCopy{});
     const Plane activePlane = Planes.GetActivePlane(kActivePlane);
     const int rotation = std::max(m_rotation, 0);
 

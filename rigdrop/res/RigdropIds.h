@@ -16,3 +16,10 @@
 #define IDC_ROTATION_180 18015
 #define IDC_ROTATION_270 18016
 #define IDC_PREVIEW_NOTE 18017
+// Finding the fixture that fits: the filter above the list, the line saying
+// whether the chosen fixture holds the stock, the check box that narrows the
+// list to fixtures that hold it, and the note under that check box.
+#define IDC_FILTER 18018
+#define IDC_HOLDS 18019
+#define IDC_ONLY_HOLDING 18020
+#define IDC_FINDER_NOTE 18021

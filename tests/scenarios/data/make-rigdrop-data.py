@@ -124,3 +124,16 @@ assert len(FORTY) == 40 and len(LONG) > 60
 write("rigdrop-forty", FORTY + ".smk", fixture("forty", "clamp", 0.0, False, 0.0, 10.0, [base]))
 write("rigdrop-long", LONG + ".smk", fixture("long", "vice", 0.0, False, 0.0, 10.0, [base]))
 write("rigdrop-long", "short.smk", fixture("short", "vice", 0.0, False, 0.0, 10.0, [base]))
+
+# Finding the fixture that fits a 100 x 60 block stock (60 across at 0
+# degrees, 100 at 90) or a round stock of diameter 40: Vice 100 holds the
+# block either way, Vise long only quarter-turned, Jaw 70 and Tiny vice never;
+# Clamp M12 has no range; damaged and the folder Old jaws.smk cannot be read.
+write("rigdrop-finder", "Vice 100.smk", fixture("Vice 100", "vice-100", 10.0, False, 40.0, 100.0, [jaw, base]))
+write("rigdrop-finder", "Vice 150.smk", fixture("Vice 150", "vice-150", 15.0, False, 10.0, 150.0, [jaw, base]))
+write("rigdrop-finder", "Vise long.smk", fixture("Vise long", "vise-long", 20.0, False, 90.0, 200.0, [jaw]))
+write("rigdrop-finder", "Jaw 70.smk", fixture("Jaw 70", "jaw-70", 0.0, False, 70.0, 90.0, [jaw]))
+write("rigdrop-finder", "Tiny vice.smk", fixture("Tiny vice", "tiny-vice", 0.0, False, 5.0, 30.0, [jaw]))
+write("rigdrop-finder", "Clamp M12.smk", fixture("Clamp M12", "clamp-m12", 0.0, False, 0.0, 0.0, [base]))
+write("rigdrop-finder", "damaged.smk", whole[: len(whole) - 6])
+write("rigdrop-finder", "Old jaws.smk/readme.txt", b"A folder whose name ends in .smk.\n")
