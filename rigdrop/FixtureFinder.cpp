@@ -83,25 +83,37 @@ void ModelessDialog::FillFixtureList()
         ::ReleaseDC(list, dc);
     }
 
-    m_shown.resize(m_library.size());
-    for (size_t i = 0; i < m_shown.size(); ++i) m_shown[i] = static_cast<int>(i);
-    FillRows();
+    std::vector<int> every(m_library.size());
+    for (size_t i = 0; i < every.size(); ++i) every[i] = static_cast<int>(i);
+    ShowRows(std::move(every));
 }
 
-void ModelessDialog::FillRows()
+void ModelessDialog::ShowRows(std::vector<int> shown)
 {
+    // Each message to the list box costs, thousands of them noticeably: only
+    // the rows that change are touched, unless filling it afresh takes fewer.
+    const RowEdits plan = PlanRowEdits(m_shown, shown);
+    const bool refill = plan.refill || m_shown.empty();
+    m_shown = std::move(shown);
     // Without redrawing, the list box does not work out its scroll bar after
     // every one of thousands of entries.
     m_fixtureList.SendMessage(WM_SETREDRAW, FALSE, 0);
-    m_fixtureList.ResetContent();
-    size_t characters = 0;
-    for (int index : m_shown) characters += static_cast<size_t>(m_library[index].name.GetLength()) + 1;
-    m_fixtureList.SendMessage(LB_INITSTORAGE, m_shown.size(), characters * sizeof(wchar_t));
-    int widest = 0;
-    for (int index : m_shown) {
-        m_fixtureList.AddString(m_library[index].name);
-        widest = std::max(widest, m_nameWidths[index]);
+    if (refill) {
+        m_fixtureList.ResetContent();
+        size_t characters = 0;
+        for (int index : m_shown) characters += static_cast<size_t>(m_library[index].name.GetLength()) + 1;
+        m_fixtureList.SendMessage(LB_INITSTORAGE, m_shown.size(), characters * sizeof(wchar_t));
+        for (int index : m_shown) m_fixtureList.AddString(m_library[index].name);
+    } else {
+        for (const RowEdit& edit : plan.edits) {
+            if (edit.kind == RowEdit::Kind::remove)
+                m_fixtureList.DeleteString(static_cast<UINT>(edit.row));
+            else
+                m_fixtureList.InsertString(edit.row, m_library[edit.fixture].name);
+        }
     }
+    int widest = 0;
+    for (int index : m_shown) widest = std::max(widest, m_nameWidths[index]);
     // The list draws its rows a few pixels in from the left; as much room
     // again after the longest name. A list whose names fit shows no bar.
     constexpr int kRowMargins = 6;
@@ -123,8 +135,7 @@ void ModelessDialog::ShowMatchingFixtures()
     const int selectedRow = m_fixtureList.GetCurSel();
     const int row = RowToSelect(m_shown, selectedRow, shown);
     const bool sameFixture = selectedRow >= 0 && row >= 0 && m_shown[selectedRow] == shown[row];
-    m_shown = std::move(shown);
-    FillRows();
+    ShowRows(std::move(shown));
     if (row < 0) {
         ShowNoFixture();
         return;

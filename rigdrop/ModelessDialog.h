@@ -66,7 +66,7 @@ private:
     // the selected fixture selected when it stays shown, else selecting the
     // first row (and reading it), or showing no fixture when none is left.
     void ShowMatchingFixtures();
-    void FillRows();
+    void ShowRows(std::vector<int> shown);
     // Nothing is selected: no fixture is shown, and nothing would be placed.
     void ShowNoFixture();
     // The line under the range: whether the chosen fixture holds the stock at

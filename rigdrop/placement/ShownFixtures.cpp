@@ -24,3 +24,26 @@ int RowToSelect(const std::vector<int>& before, int selectedRow, const std::vect
     if (kept != after.end() && *kept == before[selectedRow]) return static_cast<int>(kept - after.begin());
     return 0;
 }
+
+RowEdits PlanRowEdits(const std::vector<int>& before, const std::vector<int>& after)
+{
+    RowEdits plan;
+    size_t i = 0;
+    size_t j = 0;
+    int row = 0;
+    // Both lists are in library order: one walk through them both.
+    while (i < before.size() || j < after.size()) {
+        if (i < before.size() && j < after.size() && before[i] == after[j]) {
+            ++i, ++j, ++row;
+        } else if (j == after.size() || (i < before.size() && before[i] < after[j])) {
+            plan.edits.push_back({RowEdit::Kind::remove, row, before[i]});
+            ++i;
+        } else {
+            plan.edits.push_back({RowEdit::Kind::insert, row, after[j]});
+            ++j, ++row;
+        }
+    }
+    // A refill: one message to empty the list, one per row to fill it.
+    if (plan.edits.size() > after.size() + 1) return {true, {}};
+    return plan;
+}

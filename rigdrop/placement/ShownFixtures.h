@@ -31,3 +31,25 @@ std::vector<int> ShownFixtures(const std::vector<ListedFixture>& library, const 
 // (selectedRow of `before`, -1 for none) when it is still shown, else the
 // first row; -1 when the list is empty.
 int RowToSelect(const std::vector<int>& before, int selectedRow, const std::vector<int>& after);
+
+// One change to the list's rows: the row `row` is removed, or the fixture
+// `fixture` (an index into the library) is inserted as row `row`. Rows count
+// as the list stands when the change is made.
+struct RowEdit {
+    enum class Kind { remove, insert };
+    Kind kind;
+    int row;
+    int fixture;
+
+    friend bool operator==(const RowEdit&, const RowEdit&) = default;
+};
+
+// How the list goes from showing `before` to showing `after` (both in library
+// order) with the fewest messages to the list box: the rows removed and
+// inserted, in order, or, when emptying the list and filling it again takes
+// fewer, a refill (`refill` true, no edits).
+struct RowEdits {
+    bool refill = false;
+    std::vector<RowEdit> edits;
+};
+RowEdits PlanRowEdits(const std::vector<int>& before, const std::vector<int>& after);

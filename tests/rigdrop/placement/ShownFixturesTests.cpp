@@ -63,4 +63,65 @@ TEST(ShownFixtures, RowToSelectAfterTheListChanged)
     for (const Case& c : cases) EXPECT_EQ(RowToSelect(c.before, c.selectedRow, c.after), c.row) << c.what;
 }
 
+TEST(ShownFixtures, RowEditsFromOneListToAnother)
+{
+    using Kind = RowEdit::Kind;
+    struct Case {
+        const char* what;
+        std::vector<int> before;
+        std::vector<int> after;
+        RowEdits plan;
+    };
+    const Case cases[] = {
+        {"nothing changes", {1, 2, 3}, {1, 2, 3}, {false, {}}},
+        {"narrowed by a little: rows removed where they are",
+         {0, 1, 2, 3, 4, 5},
+         {0, 2, 3, 5},
+         {false, {{Kind::remove, 1, 1}, {Kind::remove, 3, 4}}}},
+        {"widened by a little: rows inserted where they belong",
+         {0, 2, 3, 5},
+         {0, 1, 2, 3, 4, 5},
+         {false, {{Kind::insert, 1, 1}, {Kind::insert, 4, 4}}}},
+        {"first and last rows",
+         {1, 2, 3},
+         {0, 1, 2, 4},
+         {false, {{Kind::insert, 0, 0}, {Kind::remove, 3, 3}, {Kind::insert, 3, 4}}}},
+        {"narrowed to a few: a refill takes fewer", {0, 1, 2, 3, 4, 5}, {4}, {true, {}}},
+        {"emptied: a refill", {0, 1, 2}, {}, {true, {}}},
+        {"from an empty list: rows inserted", {}, {0, 1}, {false, {{Kind::insert, 0, 0}, {Kind::insert, 1, 1}}}},
+    };
+    for (const Case& c : cases) {
+        const RowEdits plan = PlanRowEdits(c.before, c.after);
+        EXPECT_EQ(plan.refill, c.plan.refill) << c.what;
+        EXPECT_EQ(plan.edits, c.plan.edits) << c.what;
+    }
+}
+
+TEST(ShownFixtures, RowEditsLeaveTheListAsShown)
+{
+    // Every pair of subsets of five fixtures: applying the edits to the rows
+    // before gives the rows after.
+    for (unsigned from = 0; from < 32; ++from) {
+        for (unsigned to = 0; to < 32; ++to) {
+            std::vector<int> before, after;
+            for (int f = 0; f < 5; ++f) {
+                if (from & (1u << f)) before.push_back(f);
+                if (to & (1u << f)) after.push_back(f);
+            }
+            const RowEdits plan = PlanRowEdits(before, after);
+            std::vector<int> rows = plan.refill ? after : before;
+            for (const RowEdit& edit : plan.edits) {
+                if (edit.kind == RowEdit::Kind::remove) {
+                    ASSERT_EQ(rows.at(static_cast<size_t>(edit.row)), edit.fixture);
+                    rows.erase(rows.begin() + edit.row);
+                } else {
+                    rows.insert(rows.begin() + edit.row, edit.fixture);
+                }
+            }
+            EXPECT_EQ(rows, after) << from << " -> " << to;
+            EXPECT_LE(plan.refill ? after.size() + 1 : plan.edits.size(), after.size() + 1);
+        }
+    }
+}
+
 } // namespace

@@ -137,3 +137,17 @@ write("rigdrop-finder", "Tiny vice.smk", fixture("Tiny vice", "tiny-vice", 0.0, 
 write("rigdrop-finder", "Clamp M12.smk", fixture("Clamp M12", "clamp-m12", 0.0, False, 0.0, 0.0, [base]))
 write("rigdrop-finder", "damaged.smk", whole[: len(whole) - 6])
 write("rigdrop-finder", "Old jaws.smk/readme.txt", b"A folder whose name ends in .smk.\n")
+
+# A library as a shop might have it, for the screenshot of the filter and the
+# stock check (rigdrop-finder-screenshot.scn). Vice 150.png, the thumbnail
+# Rigwright captured in the demonstration, is kept there as it is.
+SHOWCASE = [
+    ("Angle plate 90", 0.0, 0.0), ("Clamp M12 strap", 0.0, 40.0), ("Clamp M16 strap", 0.0, 60.0),
+    ("Machine vice 125", 0.0, 125.0), ("Self-centring vice 80", 5.0, 80.0), ("Sub plate 400x300", 0.0, 0.0),
+    ("Toe clamp set", 0.0, 30.0), ("Vice 100 soft jaws", 20.0, 100.0), ("Vice 150", 10.0, 150.0),
+    ("Vice 150 long jaws", 80.0, 220.0), ("Vice 200", 110.0, 200.0), ("Vice 50 precision", 0.0, 50.0),
+    ("Zero-point vice 125", 40.0, 125.0),
+]
+for name, low, high in SHOWCASE:
+    write("rigdrop-showcase", name + ".smk", fixture(name, name, 55.0, False, low, high, [jaw, base]))
+write("rigdrop-showcase", "Vice 75 old.smk", whole[: len(whole) - 6])
