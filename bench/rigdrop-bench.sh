@@ -3,11 +3,18 @@
 # a win64 build): prints figures, passes or fails nothing.
 #   1. opening the merge dialog on a setup folder of 5,000 fixtures, until its
 #      list is filled and the first fixture read;
-#   2. placing a fixture of 20 components into a part of 100,000 entities.
-# Each figure is the wall time of a scenario that does the work, less that of
-# one that does everything else (starting Wine and the host, loading the
-# part), as the median of several runs (RUNS, default 5); the placement is
-# done ten times in one run and divided by ten.
+#   2. placing a fixture of 20 components into a part of 100,000 entities;
+#   3. each keystroke in the filter above the list of 5,000;
+#   4. turning on "Only fixtures that hold this stock" with 5,000 fixtures,
+#      until all their records are read and the list narrowed.
+# Figures 1 and 2 are the wall time of a scenario that does the work, less
+# that of one that does everything else (starting Wine and the host, loading
+# the part); the placement is done ten times in one run and divided by ten.
+# Figures 3 and 4 come from the commands' times in the scenario's report: a
+# keystroke is one `type` command's time; the check box is timed from the
+# click to the start of the next command, which waits until the dialog has no
+# messages left, so it takes in the records read in posted slices. All are
+# medians of several runs (RUNS, default 5).
 set -euo pipefail
 # The dialogs need a display: a virtual one unless there is one.
 if [[ -z ${DISPLAY:-} ]]; then exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"; fi
@@ -43,6 +50,13 @@ for i in $(seq -w 1 4999); do cp "$fixtures/Bench.smk" "$fixtures/Fixture $i.smk
   for i in $(seq 0 99999); do echo "line 1 3 $i 0 0 $i 1 0"; done
 } >"$work/part.kpart"
 
+# The filter typed one keystroke at a time (a keystroke replaces the whole
+# text, as EN_CHANGE sees it): "F" up to "Fixture 123", then back to "".
+filter_text="Fixture 123"
+keystrokes=()
+for (( n = 1; n <= ${#filter_text}; n++ )); do keystrokes+=("${filter_text:0:n}"); done
+for (( n = ${#filter_text} - 1; n >= 0; n-- )); do keystrokes+=("${filter_text:0:n}"); done
+
 scenario() { # name, lines...
   local name=$1; shift
   printf '%s\n' "$@" >"$work/$name.scn"
@@ -57,31 +71,86 @@ for _ in $(seq 1 10); do applies+=("click 12321"); done
 scenario place-20 "library-folder \"$work/big\"" "part-load \"$work/part.kpart\"" "run Rigdrop" "check-text 18010 \"bench\"" \
   "${applies[@]}" "click 2" "check-entities 101000"
 
-median_ms() { # scenario name
+types=()
+for text in "${keystrokes[@]}"; do
+  types+=("type 18018 \"$text\"")
+  # The list really narrows: the ten names that hold "Fixture 123".
+  if [[ $text == "$filter_text" ]]; then
+    types+=("check-list 18007 $(for i in $(seq 0 9); do printf '"Fixture 123%s" ' "$i"; done)")
+  fi
+done
+scenario filter "library-folder \"$work/big\"" "run Rigdrop" "check-text 18010 \"bench\"" "${types[@]}" \
+  "click 2" "expect-return 0x80000000"
+# The part's stock (a block 60 wide across the fixture at 0 degrees) is held by
+# the range 0 to 100 of every fixture: the list keeps all 5,000, and the note
+# says so once every record is read.
+hold_note="5000 of 5000 fixtures hold this stock."
+scenario hold "library-folder \"$work/big\"" "machine-group block 100 60 20 0 0 0 0 1" "run Rigdrop" \
+  "check-text 18010 \"bench\"" "check-enabled 18020 yes" "click 18020" "check-checked 18020 yes" \
+  "check-text 18021 \"$hold_note\"" "click 2" "expect-return 0x80000000"
+
+# run_scenario NAME RUN: plays the scenario once, its report in NAME-RUN.json;
+# a scenario that fails stops the benchmark.
+run_scenario() {
+  if ! (cd "$host" && wine simhost.exe --scenario "$work/$1.scn" --report "$work/$1-$2.json" >"$work/$1.out" 2>&1); then
+    echo "the scenario $1 failed:" >&2
+    cat "$work/$1.out" >&2
+    return 1
+  fi
+}
+
+median() { # numbers on standard input: the middle one (the lower of two)
+  local values
+  mapfile -t values < <(sort -g)
+  echo "${values[$(( (${#values[@]} - 1) / 2 ))]}"
+}
+
+median_ms() { # scenario name: the median wall time of a run
   local times=()
-  for _ in $(seq 1 "$runs"); do
+  local run
+  for run in $(seq 1 "$runs"); do
     local start end
     start=$(date +%s%N)
-    if ! (cd "$host" && wine simhost.exe --scenario "$work/$1.scn" >"$work/$1.out" 2>&1); then
-      echo "the scenario $1 failed:" >&2
-      cat "$work/$1.out" >&2
-      return 1
-    fi
+    run_scenario "$1" "$run" || return 1
     end=$(date +%s%N)
     times+=($(( (end - start) / 1000000 )))
   done
-  printf '%s\n' "${times[@]}" | sort -n | sed -n "$(( (runs + 1) / 2 ))p"
+  printf '%s\n' "${times[@]}" | median
+}
+
+# Plays a scenario RUNS times and prints one line per run of jq's answer to
+# the filter over its report.
+from_reports() { # scenario name, jq filter
+  local run
+  for run in $(seq 1 "$runs"); do
+    run_scenario "$1" "$run" || return 1
+    jq -r "$2" "$work/$1-$run.json"
+  done
 }
 
 empty=$(median_ms open-empty) || exit 1
 big=$(median_ms open-5000) || exit 1
 none=$(median_ms place-none) || exit 1
 placed=$(median_ms place-20) || exit 1
+# Each keystroke's time in each run, one run a line.
+from_reports filter '[.commands[] | select(.command | startswith("type ")) | .ms] | @tsv' >"$work/keystrokes.tsv" || exit 1
+# Each keystroke's median over the runs; of those, the middle one and the slowest.
+per_keystroke=()
+for (( k = 1; k <= ${#keystrokes[@]}; k++ )); do
+  per_keystroke+=("$(cut -f "$k" "$work/keystrokes.tsv" | median) ${keystrokes[k - 1]}")
+done
+keystroke=$(printf '%s\n' "${per_keystroke[@]}" | cut -d' ' -f1 | median)
+slowest=$(printf '%s\n' "${per_keystroke[@]}" | sort -g | tail -n 1)
+hold=$(from_reports hold '.commands | (map(.command) | index("click 18020")) as $i | .[$i + 1].startMs - .[$i].startMs' |
+  median) || exit 1
 echo
 echo "Rigdrop under Wine, medians of $runs runs (ms of wall time)"
 printf '%-58s %6s\n' "open the dialog on an empty setup folder" "$empty"
 printf '%-58s %6s\n' "open it on 5,000 fixtures, list filled, first one read" "$big"
-printf '%-58s %6s   (goal: under 1000)\n' "  the 5,000 fixtures' share" "$(( big - empty ))"
+printf '%-58s %6s   (goal: under 300)\n' "  the 5,000 fixtures' share" "$(( big - empty ))"
+printf '%-58s %6.1f   (goal: under 50)\n' "a filter keystroke on 5,000 fixtures, median" "$keystroke"
+printf '%-58s %6.1f   (goal: under 50)\n' "  the slowest (\"${slowest#* }\")" "${slowest%% *}"
+printf '%-58s %6.0f   (goal: under 1000)\n' "\"only fixtures that hold this stock\", 5,000 records read" "$hold"
 printf '%-58s %6s\n' "100,000-entity part, dialog opened and cancelled" "$none"
 printf '%-58s %6s\n' "the same, fixture of 20 components placed 10 times (Apply)" "$placed"
 printf '%-58s %6s   (goal: under 200)\n' "  one placement's share" "$(( (placed - none) / 10 ))"

@@ -64,13 +64,17 @@ private:
     void StopWithError(const std::string& message) noexcept;
     void Pump(ULONGLONG milliseconds);
     void Finish();
+    double MillisecondsSinceStart() const;
 
     RunnerOptions m_options;
     scenario::Script m_script;
 
-    size_t m_next = 0;                  // the next command to run
-    std::vector<std::string> m_status;  // per command: "ok", "failed", "error", "" (not run)
-    std::vector<double> m_milliseconds; // per command: how long it ran
+    size_t m_next = 0;                       // the next command to run
+    std::vector<std::string> m_status;       // per command: "ok", "failed", "error", "" (not run)
+    std::vector<double> m_startMilliseconds; // per command: when it started, since the run started
+    std::vector<double> m_milliseconds;      // per command: how long it ran
+    LARGE_INTEGER m_counterFrequency{};      // of QueryPerformanceCounter
+    LARGE_INTEGER m_runStart{};              // the counter when the run started
     bool m_inPlugin = false;
     std::wstring m_pluginName;
     bool m_stopped = false; // a scenario error: no further commands
@@ -167,14 +171,9 @@ void Runner::ExecuteRecorded(const Command& command)
     m_current = &command;
     m_commandFailed = false;
     m_status[index] = "running";
-    LARGE_INTEGER frequency{}, start{}, end{};
-    QueryPerformanceFrequency(&frequency);
-    QueryPerformanceCounter(&start);
-    const auto recordTime = [&] {
-        QueryPerformanceCounter(&end);
-        m_milliseconds[index] =
-            static_cast<double>(end.QuadPart - start.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
-    };
+    const double start = MillisecondsSinceStart();
+    m_startMilliseconds[index] = start;
+    const auto recordTime = [&] { m_milliseconds[index] = MillisecondsSinceStart() - start; };
     try {
         FindCommand(command.name)->execute(*this, command);
     } catch (const ScenarioError&) {
@@ -189,6 +188,14 @@ void Runner::ExecuteRecorded(const Command& command)
     recordTime();
     m_status[index] = m_commandFailed ? "failed" : "ok";
     m_current = previous;
+}
+
+double Runner::MillisecondsSinceStart() const
+{
+    LARGE_INTEGER now{};
+    QueryPerformanceCounter(&now);
+    return static_cast<double>(now.QuadPart - m_runStart.QuadPart) * 1000.0 /
+        static_cast<double>(m_counterFrequency.QuadPart);
 }
 
 void Runner::QueueFollowingMenuChoices()
@@ -282,7 +289,9 @@ void Runner::Finish()
     for (size_t i = 0; i < m_script.commands.size(); ++i) {
         const Command& c = m_script.commands[i];
         std::string status = m_status.size() > i && !m_status[i].empty() ? m_status[i] : "not run";
-        report.commands.push_back({c.line, c.source, status, m_milliseconds.size() > i ? m_milliseconds[i] : 0.0});
+        report.commands.push_back({c.line, c.source, status,
+                                   m_startMilliseconds.size() > i ? m_startMilliseconds[i] : 0.0,
+                                   m_milliseconds.size() > i ? m_milliseconds[i] : 0.0});
     }
     commonDocuments.Restore();
 }
@@ -309,6 +318,7 @@ void Runner::ReadScript()
     };
     m_script = scenario::ParseScript(content.str(), report.scenario, lookup);
     m_status.assign(m_script.commands.size(), std::string());
+    m_startMilliseconds.assign(m_script.commands.size(), 0.0);
     m_milliseconds.assign(m_script.commands.size(), 0.0);
 }
 
@@ -338,6 +348,8 @@ void Runner::StartWatchdog() const
 
 int Runner::Run()
 {
+    QueryPerformanceFrequency(&m_counterFrequency);
+    QueryPerformanceCounter(&m_runStart);
     report.scenario = Narrow(m_options.scenarioPath);
     if (CommonDocumentsRedirect::RestoreLeftBehind())
         std::printf(

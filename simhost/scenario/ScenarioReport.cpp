@@ -43,7 +43,11 @@ std::string ScenarioReport::ToJson() const
     report["failures"] = failures;
     json commandList = json::array();
     for (const auto& c : commands)
-        commandList.push_back({{"line", c.line}, {"command", c.command}, {"status", c.status}, {"ms", c.milliseconds}});
+        commandList.push_back({{"line", c.line},
+                               {"command", c.command},
+                               {"status", c.status},
+                               {"startMs", c.startMilliseconds},
+                               {"ms", c.milliseconds}});
     report["commands"] = commandList;
     if (suspendCount >= 0) report["suspendCount"] = suspendCount;
     if (part.present) {

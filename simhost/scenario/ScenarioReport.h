@@ -24,9 +24,10 @@ struct PromptRecord {
 
 struct CommandRecord {
     int line = 0;
-    std::string command;     // the line as written
-    std::string status;      // "ok", "failed", "not run"
-    double milliseconds = 0; // how long it ran (`run`: the plug-in's whole run)
+    std::string command;          // the line as written
+    std::string status;           // "ok", "failed", "not run"
+    double startMilliseconds = 0; // when it started, counted from the start of the run
+    double milliseconds = 0;      // how long it ran (`run`: the plug-in's whole run)
 };
 
 // One entity of the host's current part, as the report shows it.

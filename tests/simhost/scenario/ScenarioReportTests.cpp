@@ -23,7 +23,7 @@ TEST(ScenarioReport, HoldsEveryFieldOfARun)
     report.messages.push_back({"Open file error!", "Korvo Error", "ok"});
     report.prompts.push_back({"save-file", "Save As", "", "C:\\lib\\vice.smk", "vice", "C:\\lib"});
     report.filesWritten = {"C:\\lib\\vice.smk"};
-    report.commands.push_back({3, "click 1", "ok", 12.5});
+    report.commands.push_back({3, "click 1", "ok", 40.25, 12.5});
     report.Pass();
     report.Pass();
     report.Fail("scenario a.scn:4: expected x, but y");
@@ -46,6 +46,7 @@ TEST(ScenarioReport, HoldsEveryFieldOfARun)
     EXPECT_EQ(j["failures"][0], "scenario a.scn:4: expected x, but y");
     EXPECT_EQ(j["commands"][0]["line"], 3);
     EXPECT_EQ(j["commands"][0]["command"], "click 1");
+    EXPECT_EQ(j["commands"][0]["startMs"], 40.25);
     EXPECT_EQ(j["commands"][0]["ms"], 12.5);
     EXPECT_EQ(j["suspendCount"], 2);
     EXPECT_EQ(j["result"], "failed");
