@@ -67,7 +67,12 @@ CString GetLibraryDirectoryProblem()
     return problem.IsEmpty() ? DirectoryProblem(GetPartsDirectory(), kPartsSection) : problem;
 }
 
-CString GetFixtureFilePath(const CString& fixtureName) { return GetSetupDirectory() + L"\\" + fixtureName + L".smk"; }
+CString GetFixtureFilePath(const CString& fixtureName) { return FixtureFilePathIn(GetSetupDirectory(), fixtureName); }
+
+CString FixtureFilePathIn(const CString& setupDirectory, const CString& fixtureName)
+{
+    return setupDirectory + L"\\" + fixtureName + L".smk";
+}
 
 CString GetThumbnailPath(const CString& fixtureName) { return GetSetupDirectory() + L"\\" + fixtureName + L".png"; }
 

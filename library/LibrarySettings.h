@@ -20,6 +20,9 @@ CString GetPartsDirectory();
 CString GetLibraryDirectoryProblem();
 
 CString GetFixtureFilePath(const CString& fixtureName);
+// The same in a setup directory read before, for reading many fixture files
+// without reading the settings again for each.
+CString FixtureFilePathIn(const CString& setupDirectory, const CString& fixtureName);
 CString GetThumbnailPath(const CString& fixtureName);
 CString GetFixtureSearchPattern();
 // partFileSuffix: the host's current part-file suffix, as the host gives it.

@@ -40,11 +40,11 @@ bool LessByName(const ListedFixture& a, const ListedFixture& b)
                             b.name.GetLength()) == CSTR_LESS_THAN;
 }
 
-HoldState ReadHold(const CString& name, const StockCopy& stock)
+HoldState ReadHold(const CString& setupDirectory, const CString& name, const StockCopy& stock)
 {
     // A device name ("aux") would open the device: never read.
     if (IsWindowsDeviceName(name)) return HoldState::unreadable;
-    const FixtureReadResult read = ReadFixtureFile(GetFixtureFilePath(name));
+    const FixtureReadResult read = ReadFixtureFile(FixtureFilePathIn(setupDirectory, name));
     if (!read) return HoldState::unreadable;
     return HoldsAtSomeTurn({read.fixture->rangeMin, read.fixture->rangeMax}, stock) ? HoldState::holds
                                                                                     : HoldState::doesNotHold;
@@ -56,6 +56,8 @@ CString Number(size_t value) { return CString(std::to_wstring(value).c_str()); }
 
 void ModelessDialog::FillFixtureList()
 {
+    // The records of the fixtures listed are read from the folder listed.
+    m_setupDirectory = GetSetupDirectory();
     WIN32_FIND_DATAW found{};
     HANDLE search = ::FindFirstFileW(GetFixtureSearchPattern(), &found);
     if (search == INVALID_HANDLE_VALUE) return;
@@ -212,7 +214,7 @@ void ModelessDialog::ReadHolds()
     for (size_t read = 0; !AllHoldsRead(); ++read) {
         if (read >= kFilesPerSliceAtLeast && std::chrono::steady_clock::now() - start >= kReadSlice) break;
         ListedFixture& fixture = m_library[m_holdsRead];
-        fixture.hold = ReadHold(fixture.name, *m_stock);
+        fixture.hold = ReadHold(m_setupDirectory, fixture.name, *m_stock);
         ++m_holdsRead;
     }
     ShowFinderNote();

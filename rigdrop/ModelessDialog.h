@@ -130,6 +130,7 @@ private:
     // The fixture files found when the dialog opened, sorted by name; what
     // their records say about the stock is read once, when first asked for.
     std::vector<ListedFixture> m_library;
+    CString m_setupDirectory;
     // Each name's width in pixels as the list draws it, for its sideways scrolling.
     std::vector<int> m_nameWidths;
     // The list's rows: indices into m_library.
