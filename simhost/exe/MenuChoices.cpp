@@ -1,6 +1,8 @@
 #include "simhost/exe/MenuChoices.h"
 
 #include <algorithm>
+#include <cwchar>
+#include <utility>
 
 #include "simhost/exe/ScenarioSession.h"
 #include "simhost/exe/WinText.h"
@@ -8,6 +10,9 @@
 namespace simhost {
 
 namespace {
+
+// The window class of popup menus.
+constexpr wchar_t kPopupMenuClass[] = L"#32768";
 
 std::wstring MenuItemText(HMENU menu, UINT position)
 {
@@ -80,48 +85,52 @@ void MenuChoices::Decide(HMENU menu, ScenarioSession& session)
     }
 }
 
-void MenuChoices::OnMessage(const CWPSTRUCT& message, ScenarioSession& session) noexcept
+bool MenuChoices::InMenu() const
+{
+    GUITHREADINFO thread{};
+    thread.cbSize = sizeof thread;
+    return GetGUIThreadInfo(GetCurrentThreadId(), &thread) && (thread.flags & GUI_INMENUMODE);
+}
+
+void MenuChoices::OnWindowCreated(HWND window, ScenarioSession& session) noexcept
 {
     try {
-        switch (message.message) {
-        case WM_ENTERMENULOOP: ++m_depth; break;
-        case WM_EXITMENULOOP:
-            if (m_depth > 0) --m_depth;
-            if (m_depth == 0) m_decided = false;
-            break;
-        case WM_INITMENUPOPUP:
-            if (m_decided || HIWORD(message.lParam)) break; // a submenu, or the system menu
-            m_decided = true;
-            m_owner = message.hwnd;
-            m_menu = reinterpret_cast<HMENU>(message.wParam);
-            m_command.reset();
-            Decide(reinterpret_cast<HMENU>(message.wParam), session);
-            break;
-        case WM_ENTERIDLE:
-            // The menu is up and waits for the user: the keys that choose the
-            // item wait in the queue, where the menu reads them. A wrong
-            // choice, or an item in a submenu, closes the menu instead (with
-            // the command for its owner, in the submenu's case).
-            if (message.wParam == MSGF_MENU && m_decided && m_owner) {
-                HWND owner = m_owner;
-                m_owner = nullptr;
-                const int place = m_command ? KeyPlaceOf(m_menu, static_cast<UINT>(*m_command)) : 0;
-                if (place > 0) {
-                    // Home selects the first item whatever the mouse pointer
-                    // selected when the menu came up under it.
-                    PostKey(owner, VK_HOME);
-                    for (int i = 1; i < place; ++i) PostKey(owner, VK_DOWN);
-                    PostKey(owner, VK_RETURN);
-                } else {
-                    EndMenu();
-                    if (m_command) PostMessageW(owner, WM_COMMAND, MAKEWPARAM(*m_command, 0), 0);
-                }
-                m_command.reset();
-            }
-            break;
-        default: break;
-        }
+        wchar_t className[16] = {};
+        if (!GetClassNameW(window, className, 16) || std::wcscmp(className, kPopupMenuClass) != 0) return;
+        // A submenu opens while the window of its menu is still there: only
+        // the menu itself takes a choice.
+        if (m_popup && IsWindow(m_popup)) return;
+        HMENU menu = reinterpret_cast<HMENU>(SendMessageW(window, MN_GETHMENU, 0, 0));
+        HWND owner = GetWindow(window, GW_OWNER);
+        if (!menu || menu == GetSystemMenu(owner, FALSE)) return; // the window's own, not the plug-in's
+        m_popup = window;
+        m_owner = owner;
+        m_menu = menu;
+        m_command.reset();
+        Decide(menu, session);
     } catch (...) {
+    }
+}
+
+void MenuChoices::OnMenuWaits() noexcept
+{
+    if (!m_owner) return;
+    HWND owner = std::exchange(m_owner, nullptr);
+    const std::optional<int> command = std::exchange(m_command, std::nullopt);
+    if (!IsWindow(m_popup)) return; // the menu closed before it waited for the user
+    // The keys that choose the item wait in the queue, where the menu reads
+    // them. A wrong choice, or an item in a submenu, closes the menu instead
+    // (with the command for its owner, in the submenu's case).
+    const int place = command ? KeyPlaceOf(m_menu, static_cast<UINT>(*command)) : 0;
+    if (place > 0) {
+        // Home selects the first item whatever the mouse pointer selected
+        // when the menu came up under it.
+        PostKey(owner, VK_HOME);
+        for (int i = 1; i < place; ++i) PostKey(owner, VK_DOWN);
+        PostKey(owner, VK_RETURN);
+    } else {
+        EndMenu();
+        if (command) PostMessageW(owner, WM_COMMAND, MAKEWPARAM(*command, 0), 0);
     }
 }
 

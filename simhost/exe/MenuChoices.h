@@ -1,8 +1,10 @@
 #pragma once
 // The popup menus of a scenario run: `choose-menu` queues a choice; when a
-// menu comes up (seen by the runner's message hook), the next choice is
-// checked against it and chosen with the keyboard, as a user would: Home,
-// down to the item, then Enter. So the menu ends as it does for a user: with the
+// menu comes up (the runner's WinEvent hook sees its window created; Wine
+// sends no menu events of their own), the next choice is checked against it;
+// once the menu waits for the user (the runner's timer gets through its
+// loop), the item is chosen with the keyboard, as a user would: Home, down to
+// the item, then Enter. So the menu ends as it does for a user: with the
 // command for its owner, or as TrackPopupMenu's result with TPM_RETURNCMD.
 #include <deque>
 #include <optional>
@@ -17,10 +19,14 @@ class ScenarioSession;
 class MenuChoices {
 public:
     void Queue(int id, std::string where);
-    // A menu loop runs: the next command waits until it ends.
-    bool InMenu() const { return m_depth > 0; }
-    // A message of the thread (WH_CALLWNDPROC). Never throws.
-    void OnMessage(const CWPSTRUCT& message, ScenarioSession& session) noexcept;
+    // A menu loop runs on this thread: the next command waits until it ends.
+    bool InMenu() const;
+    // A window of the thread was created; a popup menu's window means a menu
+    // comes up, and the next choice is checked against it. Never throws.
+    void OnWindowCreated(HWND window, ScenarioSession& session) noexcept;
+    // The menu loop let the runner's timer through: the menu is up and waits
+    // for the user. Never throws.
+    void OnMenuWaits() noexcept;
     // Fails for each choice that no menu took, and forgets them.
     void FailUnused(ScenarioSession& session);
 
@@ -32,9 +38,8 @@ private:
     void Decide(HMENU menu, ScenarioSession& session);
 
     std::deque<Choice> m_choices;
-    int m_depth = 0;        // inside a menu loop
-    bool m_decided = false; // the menu of this loop had its choice
-    HWND m_owner = nullptr;
+    HWND m_popup = nullptr; // the window of the menu that had the last choice
+    HWND m_owner = nullptr; // its owner, until the menu waits for the user
     HMENU m_menu = nullptr;
     std::optional<int> m_command; // chosen when the menu waits for the user
 };

@@ -51,7 +51,7 @@ public:
     int Run();
 
     void Step() noexcept;
-    void OnMessage(const CWPSTRUCT& message) noexcept { menus.OnMessage(message, *this); }
+    void OnWindowCreated(HWND window) noexcept { menus.OnWindowCreated(window, *this); }
 
     void RunPlugin(const Command& command) override;
     void Wait(unsigned long long milliseconds) override;
@@ -82,13 +82,13 @@ private:
     ULONGLONG m_endSince = 0;        // when the steps ran out while the plug-in still ran
     ULONGLONG m_waitUntil = 0;       // `wait`: no step before this tick
     ULONGLONG m_returnWaitStart = 0; // a command waits for the plug-in to return
-    HHOOK m_hook = nullptr;
+    HWINEVENTHOOK m_windowHook = nullptr;
 };
 
-LRESULT CALLBACK MessageHook(int code, WPARAM wParam, LPARAM lParam)
+// The windows created on the runner's thread: a popup menu's is a menu coming up.
+void CALLBACK WindowCreated(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG child, DWORD, DWORD)
 {
-    if (code == HC_ACTION && g_runner) g_runner->OnMessage(*reinterpret_cast<const CWPSTRUCT*>(lParam));
-    return CallNextHookEx(nullptr, code, wParam, lParam);
+    if (g_runner && window && object == OBJID_WINDOW && child == CHILDID_SELF) g_runner->OnWindowCreated(window);
 }
 
 void CALLBACK StepTimer(HWND, UINT, UINT_PTR, DWORD)
@@ -107,12 +107,17 @@ void Runner::StopWithError(const std::string& message) noexcept
 void Runner::Step() noexcept
 {
     try {
+        if (!m_inPlugin) return;
+        // The timer gets through a menu loop only while the menu waits for the
+        // user: the menu's choice is made then, and no command runs until the
+        // loop ends.
+        if (menus.InMenu()) return menus.OnMenuWaits();
         // A suspended dialog is hidden and disabled while the host prompts or
         // the plug-in works (a thumbnail capture lets messages through): a
         // user cannot act then, and the next command must not run in the
         // middle of the plug-in's command. The host's prompts are answered
         // through the prompt seam, not by steps.
-        if (!m_inPlugin || menus.InMenu() || HostHasSuspendedWindow()) return;
+        if (HostHasSuspendedWindow()) return;
         if (releaseShift) {
             BYTE keys[256];
             if (GetKeyboardState(keys)) {
@@ -363,7 +368,10 @@ int Runner::Run()
 
         g_runner = this;
         answerer.emplace([this](const PromptRequest& request) { return AnswerPrompt(*this, request); });
-        m_hook = SetWindowsHookExW(WH_CALLWNDPROC, MessageHook, nullptr, GetCurrentThreadId());
+        // Only window creations, not every message: under Wine a hook costs a
+        // trip to the wine server for each call that could reach it.
+        m_windowHook = SetWinEventHook(EVENT_OBJECT_CREATE, EVENT_OBJECT_CREATE, nullptr, WindowCreated,
+                                       GetCurrentProcessId(), GetCurrentThreadId(), WINEVENT_OUTOFCONTEXT);
 
         while (!m_stopped && m_next < m_script.commands.size()) {
             const Command& command = m_script.commands[m_next];
@@ -385,8 +393,8 @@ int Runner::Run()
     } catch (const std::exception& e) {
         if (report.error.empty()) report.error = std::string("scenario: ") + e.what();
     }
-    if (m_hook) UnhookWindowsHookEx(m_hook);
-    m_hook = nullptr;
+    if (m_windowHook) UnhookWinEvent(m_windowHook);
+    m_windowHook = nullptr;
     answerer.reset();
     g_runner = nullptr;
 

@@ -71,8 +71,12 @@ void ShowContextMenu(HWND dialog, int x, int y)
     AppendMenuW(menu, MF_STRING, ID_PROBE_RENAME, L"&Rename");
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     AppendMenuW(menu, MF_STRING | MF_GRAYED, ID_PROBE_DELETE, L"&Delete");
+    HMENU more = CreatePopupMenu();
+    AppendMenuW(more, MF_STRING, ID_PROBE_SORT, L"&Sort");
+    AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(more), L"&More");
+    AppendMenuW(menu, MF_STRING, ID_PROBE_COPY, L"&Copy");
     TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON, x, y, 0, dialog, nullptr);
-    DestroyMenu(menu);
+    DestroyMenu(menu); // and its submenu
 }
 
 void Save(HWND dialog)
@@ -301,6 +305,8 @@ INT_PTR CALLBACK ProbeProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
         case IDC_PROBE_GROUP: Guarded(dialog, Group); return TRUE;
         case ID_PROBE_RENAME: Status(dialog, L"menu rename"); return TRUE;
         case ID_PROBE_DELETE: Status(dialog, L"menu delete"); return TRUE;
+        case ID_PROBE_SORT: Status(dialog, L"menu sort"); return TRUE;
+        case ID_PROBE_COPY: Status(dialog, L"menu copy"); return TRUE;
         default: break;
         }
         break;

@@ -10,6 +10,8 @@
 #define IDC_PROBE_EDIT 1008
 #define ID_PROBE_RENAME 501
 #define ID_PROBE_DELETE 502
+#define ID_PROBE_SORT 503 // in the submenu More
+#define ID_PROBE_COPY 504
 // The host's part operations, with the plug-ins' own arguments.
 #define IDC_PROBE_MERGE 1009
 #define IDC_PROBE_SELECT 1010
