@@ -1,9 +1,16 @@
 #include "library/FixtureFileAccess.h"
 
+#include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <new>
 #include <string>
+#include <thread>
 #include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include "framework/CArchive.h"
 #include "framework/CFile.h"
@@ -14,6 +21,30 @@
 namespace {
 
 constexpr unsigned kArchiveBuffer = 4096;
+
+// Another reader may hold a file for a moment (a virus scanner, an indexer,
+// Rigdrop reading every record for its stock check while the user selects
+// one): a few tries, a short pause apart, before the file counts as in use.
+constexpr int kOpenTries = 5;
+constexpr auto kPauseBetweenTries = std::chrono::milliseconds(10);
+
+bool HeldByAnother(long osError)
+{
+#ifdef _WIN32
+    return osError == ERROR_SHARING_VIOLATION;
+#else
+    return osError == EWOULDBLOCK; // the advisory lock that stands for exclusive sharing
+#endif
+}
+
+bool OpenForReading(CFile& file, const CString& path)
+{
+    for (int tries = 1;; ++tries) {
+        if (file.Open(path, CFile::modeRead | CFile::shareExclusive)) return true;
+        if (tries == kOpenTries || !HeldByAnother(file.GetLastOsError())) return false;
+        std::this_thread::sleep_for(kPauseBetweenTries);
+    }
+}
 
 bool IsFolder(const CString& path)
 {
@@ -45,7 +76,7 @@ FixtureReadResult ReadFixtureFile(const CString& path)
     FixtureReadResult result;
     result.path = path;
     CFile file;
-    if (!file.Open(path, CFile::modeRead | CFile::shareExclusive)) {
+    if (!OpenForReading(file, path)) {
         result.error = FixtureReadResult::Error::cannotOpen;
         result.osError = file.GetLastOsError();
         result.isFolder = IsFolder(path);

@@ -69,11 +69,6 @@ CString GetLibraryDirectoryProblem()
 
 CString GetFixtureFilePath(const CString& fixtureName) { return FixtureFilePathIn(GetSetupDirectory(), fixtureName); }
 
-CString FixtureFilePathIn(const CString& setupDirectory, const CString& fixtureName)
-{
-    return setupDirectory + L"\\" + fixtureName + L".smk";
-}
-
 CString GetThumbnailPath(const CString& fixtureName) { return GetSetupDirectory() + L"\\" + fixtureName + L".png"; }
 
 CString GetFixtureSearchPattern() { return GetSetupDirectory() + L"\\*.smk"; }

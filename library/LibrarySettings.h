@@ -5,6 +5,7 @@
 // The directories are read whole, however long the values are: a cut value
 // could name another existing folder.
 #include "framework/CString.h"
+#include "library/LibraryPaths.h"
 
 // The longest folder path the platform's file functions take (MAX_PATH less
 // room for an 8.3 file name and the terminating null).
@@ -20,9 +21,6 @@ CString GetPartsDirectory();
 CString GetLibraryDirectoryProblem();
 
 CString GetFixtureFilePath(const CString& fixtureName);
-// The same in a setup directory read before, for reading many fixture files
-// without reading the settings again for each.
-CString FixtureFilePathIn(const CString& setupDirectory, const CString& fixtureName);
 CString GetThumbnailPath(const CString& fixtureName);
 CString GetFixtureSearchPattern();
 // partFileSuffix: the host's current part-file suffix, as the host gives it.

@@ -6,10 +6,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <string>
 
-#include "library/DeviceName.h"
-#include "library/FixtureFileAccess.h"
 #include "library/LibrarySettings.h"
 #include "rigdrop/ModelessDialog.h"
 #include "rigdrop/placement/StockHold.h"
@@ -17,13 +16,12 @@
 
 namespace {
 
-// Records are read in slices of about this long, so that the dialog goes on
-// answering between them; a slice reads a few files at least, however slow.
-constexpr auto kReadSlice = std::chrono::milliseconds(25);
-constexpr size_t kFilesPerSliceAtLeast = 16;
-// The next slice waits for this timer when the user's input is waiting: a
+// While the records are read, the dialog waits for them this long at a time
+// and answers its messages in between.
+constexpr auto kWaitForHolds = std::chrono::milliseconds(25);
+// The next wait waits for this timer when the user's input is waiting: a
 // posted message would be taken before the input.
-constexpr UINT_PTR kReadTimer = 1;
+constexpr UINT_PTR kHoldsTimer = 1;
 
 // The name in one case, as the filter compares it: Windows' own case mapping.
 CString Folded(const CString& text)
@@ -38,16 +36,6 @@ bool LessByName(const ListedFixture& a, const ListedFixture& b)
     // The order a sorted list box keeps.
     return ::CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a.name, a.name.GetLength(), b.name,
                             b.name.GetLength()) == CSTR_LESS_THAN;
-}
-
-HoldState ReadHold(const CString& setupDirectory, const CString& name, const StockCopy& stock)
-{
-    // A device name ("aux") would open the device: never read.
-    if (IsWindowsDeviceName(name)) return HoldState::unreadable;
-    const FixtureReadResult read = ReadFixtureFile(FixtureFilePathIn(setupDirectory, name));
-    if (!read) return HoldState::unreadable;
-    return HoldsAtSomeTurn({read.fixture->rangeMin, read.fixture->rangeMax}, stock) ? HoldState::holds
-                                                                                    : HoldState::doesNotHold;
 }
 
 CString Number(size_t value) { return CString(std::to_wstring(value).c_str()); }
@@ -185,52 +173,60 @@ void ModelessDialog::OnRotationChosen(UINT) { ShowHold(); }
 void ModelessDialog::OnOnlyHoldingClicked()
 {
     if (OnlyHoldingChecked() && !AllHoldsRead()) {
-        ReadHolds();
+        if (!m_holdReader) {
+            std::vector<CString> names;
+            names.reserve(m_library.size());
+            for (const ListedFixture& fixture : m_library) names.push_back(fixture.name);
+            m_holdReader = std::make_unique<HoldReader>(m_setupDirectory, std::move(names), *m_stock);
+        }
+        // Checked again while a wait is asked for: that wait goes on.
+        if (!m_waitingForHolds) WaitForHolds();
         return;
     }
     ShowFinderNote();
     ShowMatchingFixtures();
 }
 
-LRESULT ModelessDialog::OnReadMoreHolds(WPARAM, LPARAM)
+LRESULT ModelessDialog::OnWaitForHolds(WPARAM, LPARAM)
 {
-    ReadHolds();
+    WaitForHolds();
     return 0;
 }
 
 void ModelessDialog::OnTimer(UINT_PTR id)
 {
-    if (id != kReadTimer) return;
-    KillTimer(kReadTimer);
-    ReadHolds();
+    if (id != kHoldsTimer) return;
+    KillTimer(kHoldsTimer);
+    WaitForHolds();
 }
 
-void ModelessDialog::ReadHolds()
+void ModelessDialog::WaitForHolds()
 {
-    m_readingHolds = false;
-    // Turned off meanwhile: what was read is kept for the next time.
-    if (!OnlyHoldingChecked()) return;
-    const auto start = std::chrono::steady_clock::now();
-    for (size_t read = 0; !AllHoldsRead(); ++read) {
-        if (read >= kFilesPerSliceAtLeast && std::chrono::steady_clock::now() - start >= kReadSlice) break;
-        ListedFixture& fixture = m_library[m_holdsRead];
-        fixture.hold = ReadHold(m_setupDirectory, fixture.name, *m_stock);
-        ++m_holdsRead;
+    m_waitingForHolds = false;
+    // Turned off meanwhile: the reading goes on, for the next time.
+    if (!OnlyHoldingChecked() || !m_holdReader) return;
+    if (!m_holdReader->WaitFor(kWaitForHolds)) {
+        ShowFinderNote();
+        AskToWaitAgain();
+        return;
     }
+    const std::vector<HoldState>& holds = m_holdReader->Holds();
+    for (size_t i = 0; i < m_library.size(); ++i) m_library[i].hold = holds[i];
+    m_holdsRead = true;
+    m_holdReader.reset();
     ShowFinderNote();
-    if (AllHoldsRead())
-        ShowMatchingFixtures();
-    else
-        AskForMoreHolds();
+    ShowMatchingFixtures();
 }
 
-void ModelessDialog::AskForMoreHolds()
+void ModelessDialog::AskToWaitAgain()
 {
-    m_readingHolds = true;
+    // The dialog's messages are answered in between; a posted message keeps
+    // the wait going before anything else, unless the user's input waits.
+    m_waitingForHolds = true;
     if (HIWORD(::GetQueueStatus(QS_INPUT)) != 0)
-        SetTimer(kReadTimer, USER_TIMER_MINIMUM);
+        SetTimer(kHoldsTimer, USER_TIMER_MINIMUM);
     else
-        PostMessage(WM_READ_MORE_HOLDS);
+        PostMessage(WM_WAIT_FOR_HOLDS);
 }
 
 void ModelessDialog::ShowFinderNote()
@@ -238,7 +234,8 @@ void ModelessDialog::ShowFinderNote()
     CString note;
     if (OnlyHoldingChecked()) {
         if (!AllHoldsRead()) {
-            note = L"Reading fixture files: " + Number(m_holdsRead) + L" of " + Number(m_library.size());
+            const size_t read = m_holdReader ? m_holdReader->ReadSoFar() : 0;
+            note = L"Reading fixture files: " + Number(read) + L" of " + Number(m_library.size());
         } else {
             const auto count = [this](HoldState state) {
                 return static_cast<size_t>(std::count_if(m_library.begin(), m_library.end(),

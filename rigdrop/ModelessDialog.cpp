@@ -32,7 +32,7 @@ ON_BN_CLICKED(IDC_START_DYNAMIC_XFORM, &ModelessDialog::OnStoreValues)
 ON_EN_CHANGE(IDC_FILTER, &ModelessDialog::OnFilterChanged)
 ON_CONTROL_RANGE(BN_CLICKED, IDC_ROTATION_0, IDC_ROTATION_270, &ModelessDialog::OnRotationChosen)
 ON_BN_CLICKED(IDC_ONLY_HOLDING, &ModelessDialog::OnOnlyHoldingClicked)
-ON_MESSAGE(WM_READ_MORE_HOLDS, &ModelessDialog::OnReadMoreHolds)
+ON_MESSAGE(WM_WAIT_FOR_HOLDS, &ModelessDialog::OnWaitForHolds)
 ON_WM_TIMER()
 END_MESSAGE_MAP()
 

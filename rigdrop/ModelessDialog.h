@@ -6,11 +6,13 @@
 // places the fixture into the current part (Apply, OK). To find the fixture
 // that fits the job, the list can be narrowed by name and to the fixtures
 // that hold the current machine group's stock.
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "hostapi/HostDialogs.h"
 #include "library/Fixture.h"
+#include "rigdrop/placement/HoldReader.h"
 #include "rigdrop/placement/ShownFixtures.h"
 #include "rigdrop/placement/StockTarget.h"
 
@@ -23,8 +25,8 @@ bool HasUsableStock(const op_group* group);
 // has no usable stock.
 std::optional<StockCopy> CopyUsableStock(const op_group* group);
 
-// The dialog posts itself this message to read the next fixture records.
-inline constexpr UINT WM_READ_MORE_HOLDS = WM_APP + 1;
+// The dialog posts itself this message to wait for the fixture records again.
+inline constexpr UINT WM_WAIT_FOR_HOLDS = WM_APP + 1;
 
 class ModelessDialog : public MCDialog {
 public:
@@ -49,11 +51,11 @@ protected:
     afx_msg void OnStoreValues();
     afx_msg void OnApply();
     // FixtureFinder.cpp: the filter changed, a rotation was chosen, "Only
-    // fixtures that hold this stock" was clicked, the next records to read.
+    // fixtures that hold this stock" was clicked, time to wait for the records again.
     afx_msg void OnFilterChanged();
     afx_msg void OnRotationChosen(UINT id);
     afx_msg void OnOnlyHoldingClicked();
-    afx_msg LRESULT OnReadMoreHolds(WPARAM, LPARAM);
+    afx_msg LRESULT OnWaitForHolds(WPARAM, LPARAM);
     afx_msg void OnTimer(UINT_PTR id);
 
     DECLARE_MESSAGE_MAP()
@@ -74,11 +76,11 @@ private:
     void ShowHold();
     int ChosenRotation() const;
     bool OnlyHoldingChecked() const;
-    // Reads the records of the fixtures not read yet, for a short while, and
-    // asks for more until all are read; then narrows the list.
-    void ReadHolds();
-    void AskForMoreHolds();
-    bool AllHoldsRead() const { return m_holdsRead == m_library.size(); }
+    // Waits a short while for the records being read, and asks to wait again
+    // until all are read; then narrows the list.
+    void WaitForHolds();
+    void AskToWaitAgain();
+    bool AllHoldsRead() const { return m_holdsRead; }
     void ShowFinderNote();
     // The preview shows the PNG at path, or nothing (empty path, no file,
     // not a PNG), and is repainted at once. A PNG too large to decode for the
@@ -137,6 +139,8 @@ private:
     std::vector<int> m_shown;
     // The current machine group's stock, read when the dialog opened.
     std::optional<StockCopy> m_stock;
-    size_t m_holdsRead = 0;
-    bool m_readingHolds = false;
+    // Reads the records on worker threads while the dialog waits for them.
+    std::unique_ptr<HoldReader> m_holdReader;
+    bool m_waitingForHolds = false;
+    bool m_holdsRead = false;
 };

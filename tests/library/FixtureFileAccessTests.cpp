@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <random>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #ifndef _WIN32
@@ -18,6 +18,7 @@
 #include "framework/CFile.h"
 #include "framework/TextEncoding.h"
 #include "library/FixtureFileAccess.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/support/TestBytes.h"
 #include "tests/support/TestComponents.h"
 #include "tests/support/TestPrinting.h"
@@ -50,42 +51,6 @@ CString PathText(const fs::path& path)
     return FromUtf8(path.string());
 #endif
 }
-
-// A fresh, empty folder, removed with everything in it at the end.
-class ScratchFolder {
-public:
-    ScratchFolder()
-    {
-        static std::atomic<int> counter{0};
-        std::random_device random;
-        m_path = fs::temp_directory_path() /
-            ("korvo-fixture-access-" + std::to_string(random()) + "-" + std::to_string(counter++));
-        fs::create_directories(m_path);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    ~ScratchFolder()
-    {
-        std::error_code ignored;
-        fs::permissions(m_path, fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(m_path, ignored);
-    }
-
-    fs::path operator/(const std::string& name) const { return m_path / name; }
-    const fs::path& Path() const { return m_path; }
-
-    // Names of everything in the folder, sorted.
-    std::vector<std::string> Names() const
-    {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(m_path)) names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-private:
-    fs::path m_path;
-};
 
 void WriteBytes(const fs::path& path, const Bytes& bytes)
 {
@@ -215,6 +180,24 @@ TEST(ReadFixtureFile, AFileThatCannotBeOpenedGivesNoRecordAtAll)
     }
 }
 
+TEST(ReadFixtureFile, AFileHeldForAMomentIsReadOnceItIsFree)
+{
+    ScratchFolder folder;
+    WriteBytes(folder / "Vice.smk", StoreFixture(SampleVice()));
+    const CString path = PathText(folder / "Vice.smk");
+    // Another reader holds it for 20 ms, as a virus scanner might.
+    auto holder = std::make_unique<CFile>();
+    ASSERT_TRUE(holder->Open(path, CFile::modeRead | CFile::shareExclusive));
+    std::thread release([&holder] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        holder.reset();
+    });
+    FixtureReadResult read = ReadFixtureFile(path);
+    release.join();
+    ASSERT_TRUE(read) << ToUtf8(read.Message());
+    EXPECT_EQ(read.fixture->name, SampleVice().name);
+}
+
 TEST(WriteFixtureFile, WritesAFileThatReadsBackAsTheRecord)
 {
     ScratchFolder folder;
@@ -227,7 +210,7 @@ TEST(WriteFixtureFile, WritesAFileThatReadsBackAsTheRecord)
     ASSERT_TRUE(read.fixture.has_value());
     EXPECT_EQ(*read.fixture, SampleVice());
     EXPECT_EQ(read.formatVersion, 1);
-    EXPECT_EQ(folder.Names(), std::vector<std::string>{"Vice.smk"});
+    EXPECT_EQ(folder.Names(), std::vector<fs::path>{"Vice.smk"});
 }
 
 TEST(WriteFixtureFile, ReplacesAnExistingFileWhole)
@@ -240,7 +223,7 @@ TEST(WriteFixtureFile, ReplacesAnExistingFileWhole)
 
     ASSERT_TRUE(WriteFixtureFile(PathText(folder / "Vice.smk"), small));
     EXPECT_EQ(ReadBytes(folder / "Vice.smk"), kExampleFixtureAB) << "no trace of the longer old file";
-    EXPECT_EQ(folder.Names(), std::vector<std::string>{"Vice.smk"});
+    EXPECT_EQ(folder.Names(), std::vector<fs::path>{"Vice.smk"});
 }
 
 TEST(WriteFixtureFile, AFailureLeavesTheOldFileAndNoTemporaryFile)
@@ -275,7 +258,7 @@ TEST(WriteFixtureFile, AFailureLeavesTheOldFileAndNoTemporaryFile)
     holder.Close();
     EXPECT_EQ(ReadBytes(folder / "Busy.smk"), old);
     EXPECT_TRUE(fs::is_directory(folder / "Folder.smk"));
-    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"Busy.smk", "Folder.smk"}));
+    EXPECT_EQ(folder.Names(), (std::vector<fs::path>{"Busy.smk", "Folder.smk"}));
 }
 
 #ifndef _WIN32
@@ -295,6 +278,6 @@ TEST(WriteFileSafely, AFolderThatCannotBeWrittenToKeepsTheOldFile)
               CString(WIDE("The file ")) + PathText(folder / "Vice.smk") +
                   WIDE(" could not be written: its folder cannot be written to."));
     EXPECT_EQ(ReadBytes(folder / "Vice.smk"), Hex("6F 6C 64"));
-    EXPECT_EQ(folder.Names(), std::vector<std::string>{"Vice.smk"});
+    EXPECT_EQ(folder.Names(), std::vector<fs::path>{"Vice.smk"});
 }
 #endif

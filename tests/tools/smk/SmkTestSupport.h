@@ -2,17 +2,16 @@
 // Helpers for the tests of the smk tool: bytes, fixtures and scratch folders.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "framework/CString.h"
 #include "framework/TextEncoding.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/support/TestBytes.h"
 #include "tests/support/TestComponents.h"
 #include "tools/smk/StoredFixture.h"
@@ -48,41 +47,6 @@ inline StoredFixture SampleVice()
                          MakeComponent(Units(u"Moving jaw"), {13, 14, 15}, 75.25, -20.0, 6)};
     return stored;
 }
-
-// A fresh, empty folder that is removed with everything in it at the end.
-class ScratchFolder {
-public:
-    ScratchFolder()
-    {
-        static std::atomic<int> counter{0};
-        std::random_device random;
-        m_path = std::filesystem::temp_directory_path() /
-            ("smk-test-" + std::to_string(random()) + "-" + std::to_string(counter++));
-        std::filesystem::create_directories(m_path);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    ~ScratchFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-
-    const std::filesystem::path& Path() const { return m_path; }
-    std::filesystem::path operator/(const std::filesystem::path& name) const { return m_path / name; }
-
-    // Names of everything in the folder, sorted.
-    std::vector<std::filesystem::path> Names() const
-    {
-        std::vector<std::filesystem::path> names;
-        for (const auto& entry : std::filesystem::directory_iterator(m_path)) names.push_back(entry.path().filename());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-private:
-    std::filesystem::path m_path;
-};
 
 // A file name from UTF-16 code units, on both builds.
 inline std::filesystem::path PathOf(std::u16string_view name)
