@@ -30,7 +30,15 @@ HoldReader::HoldReader(const CString& setupDirectory, std::vector<CString> names
       m_holds(m_names.size(), HoldState::unknown)
 {
     const size_t workers = std::min<size_t>(kWorkers, m_names.size());
-    for (size_t i = 0; i < workers; ++i) m_workers.emplace_back([this] { Work(); });
+    try {
+        for (size_t i = 0; i < workers; ++i) m_workers.emplace_back([this] { Work(); });
+    } catch (...) {
+        // A thread that could not be started: those that were are stopped
+        // before the error goes on, since a running thread must not outlive us.
+        m_stopping = true;
+        for (std::thread& worker : m_workers) worker.join();
+        throw;
+    }
 }
 
 HoldReader::~HoldReader()
