@@ -7,13 +7,13 @@
 #   3. each keystroke in the filter above the list of 5,000;
 #   4. turning on "Only fixtures that hold this stock" with 5,000 fixtures,
 #      until all their records are read and the list narrowed.
-# Figures 1 and 2 are the wall time of a scenario that does the work, less
-# that of one that does everything else (starting Wine and the host, loading
-# the part); the placement is done ten times in one run and divided by ten.
-# Figures 3 and 4 come from the commands' times in the scenario's report: a
-# keystroke is one `type` command's time; the check box is timed from the
-# click to the start of the next command, which waits until the dialog has no
-# messages left, so it takes in the records read in posted slices. All are
+# Every figure comes from the commands' times in the scenario's report, so
+# that starting Wine and the host does not enter: the opening is timed from
+# `run` to the start of the next command, which waits until the dialog has no
+# messages left (its list filled, the first fixture read); a placement is one
+# Apply click's time (the mean of ten in a run); a keystroke is one `type`
+# command's time; the check box is timed from the click to the start of the
+# next command, which waits the same way, until every record is read. All are
 # medians of several runs (RUNS, default 5).
 set -euo pipefail
 # The dialogs need a display: a virtual one unless there is one.
@@ -63,9 +63,7 @@ scenario() { # name, lines...
 }
 scenario open-empty "library-folder \"$work/empty\"" "run Rigdrop" "click 2" "expect-return 0x80000000"
 scenario open-5000 "library-folder \"$work/big\"" "run Rigdrop" "check-text 18010 \"bench\"" "click 2" "expect-return 0x80000000"
-scenario place-none "library-folder \"$work/big\"" "part-load \"$work/part.kpart\"" "run Rigdrop" "check-text 18010 \"bench\"" \
-  "click 2" "check-entities 100000"
-# Ten placements in one run, so that they stand out of the start-up's noise.
+# Ten placements in one run.
 applies=()
 for _ in $(seq 1 10); do applies+=("click 12321"); done
 scenario place-20 "library-folder \"$work/big\"" "part-load \"$work/part.kpart\"" "run Rigdrop" "check-text 18010 \"bench\"" \
@@ -105,19 +103,6 @@ median() { # numbers on standard input: the middle one (the lower of two)
   echo "${values[$(( (${#values[@]} - 1) / 2 ))]}"
 }
 
-median_ms() { # scenario name: the median wall time of a run
-  local times=()
-  local run
-  for run in $(seq 1 "$runs"); do
-    local start end
-    start=$(date +%s%N)
-    run_scenario "$1" "$run" || return 1
-    end=$(date +%s%N)
-    times+=($(( (end - start) / 1000000 )))
-  done
-  printf '%s\n' "${times[@]}" | median
-}
-
 # Plays a scenario RUNS times and prints one line per run of jq's answer to
 # the filter over its report.
 from_reports() { # scenario name, jq filter
@@ -128,10 +113,14 @@ from_reports() { # scenario name, jq filter
   done
 }
 
-empty=$(median_ms open-empty) || exit 1
-big=$(median_ms open-5000) || exit 1
-none=$(median_ms place-none) || exit 1
-placed=$(median_ms place-20) || exit 1
+# From the plug-in's start to the dialog waiting for the user, its list filled
+# and the first fixture read: the runner's next command starts then.
+until_idle='.commands | (map(.command) | index("run Rigdrop")) as $i | .[$i + 1].startMs - .[$i].startMs'
+empty=$(from_reports open-empty "$until_idle" | median) || exit 1
+big=$(from_reports open-5000 "$until_idle" | median) || exit 1
+# One Apply: the merge and the moves, done before the click returns.
+placement=$(from_reports place-20 '[.commands[] | select(.command == "click 12321") | .ms] | add / length' |
+  median) || exit 1
 # Each keystroke's time in each run, one run a line.
 from_reports filter '[.commands[] | select(.command | startswith("type ")) | .ms] | @tsv' >"$work/keystrokes.tsv" || exit 1
 # Each keystroke's median over the runs; of those, the middle one and the slowest.
@@ -144,13 +133,11 @@ slowest=$(printf '%s\n' "${per_keystroke[@]}" | sort -g | tail -n 1)
 hold=$(from_reports hold '.commands | (map(.command) | index("click 18020")) as $i | .[$i + 1].startMs - .[$i].startMs' |
   median) || exit 1
 echo
-echo "Rigdrop under Wine, medians of $runs runs (ms of wall time)"
-printf '%-58s %6s\n' "open the dialog on an empty setup folder" "$empty"
-printf '%-58s %6s\n' "open it on 5,000 fixtures, list filled, first one read" "$big"
-printf '%-58s %6s   (goal: under 300)\n' "  the 5,000 fixtures' share" "$(( big - empty ))"
+echo "Rigdrop under Wine, medians of $runs runs (ms)"
+printf '%-58s %6.0f\n' "open the dialog on an empty setup folder" "$empty"
+printf '%-58s %6.0f\n' "open it on 5,000 fixtures, list filled, first one read" "$big"
+printf '%-58s %6.0f   (goal: under 300)\n' "  the 5,000 fixtures' share" "$(awk "BEGIN { print $big - $empty }")"
 printf '%-58s %6.1f   (goal: under 50)\n' "a filter keystroke on 5,000 fixtures, median" "$keystroke"
 printf '%-58s %6.1f   (goal: under 50)\n' "  the slowest (\"${slowest#* }\")" "${slowest%% *}"
 printf '%-58s %6.0f   (goal: under 1000)\n' "\"only fixtures that hold this stock\", 5,000 records read" "$hold"
-printf '%-58s %6s\n' "100,000-entity part, dialog opened and cancelled" "$none"
-printf '%-58s %6s\n' "the same, fixture of 20 components placed 10 times (Apply)" "$placed"
-printf '%-58s %6s   (goal: under 200)\n' "  one placement's share" "$(( (placed - none) / 10 ))"
+printf '%-58s %6.0f   (goal: under 200)\n' "placing 20 components into 100,000 entities (Apply)" "$placement"
