@@ -141,11 +141,7 @@ void ModelessDialog::ShowNoFixture()
     m_fixture = Fixture();
     m_unreadable.Empty();
     m_noneShown = true;
-    ShowThumbnail(CString());
-    SetDlgItemText(IDC_RANGE, L"");
-    SetDlgItemText(IDC_PART_NAME, L"");
-    ClearZOffset();
-    ShowHold();
+    ShowWithoutRecord(L"");
 }
 
 int ModelessDialog::ChosenRotation() const

@@ -187,12 +187,17 @@ void ModelessDialog::ShowThumbnail(const CString& path)
 void ModelessDialog::ShowUnreadable(const CString& why)
 {
     m_unreadable = why;
+    ShowWithoutRecord(L"cannot be read");
+    message_box(why, L"Korvo Error", this);
+}
+
+void ModelessDialog::ShowWithoutRecord(const CString& rangeText)
+{
     ShowThumbnail(CString());
-    SetDlgItemText(IDC_RANGE, L"cannot be read");
+    SetDlgItemText(IDC_RANGE, rangeText);
     SetDlgItemText(IDC_PART_NAME, L"");
     ClearZOffset();
     ShowHold();
-    message_box(why, L"Korvo Error", this);
 }
 
 void ModelessDialog::ClearZOffset()

@@ -89,6 +89,8 @@ private:
     // The selected entry cannot be read: says why once, clears the preview
     // and the fields, and keeps why for Apply and OK.
     void ShowUnreadable(const CString& why);
+    // No record on show: the preview and the fields emptied, Range showing rangeText.
+    void ShowWithoutRecord(const CString& rangeText);
     void ClearZOffset();
     // The controls' values into the members (UpdateData), keeping the Z
     // offset field empty while the entry cannot be read or none is shown.
