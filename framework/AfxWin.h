@@ -554,18 +554,10 @@ FRAMEWORK_API void AfxDeleteTempMap();
 // ---------------------------------------------------------------------------
 // Dialog data exchange
 
-// Raised by CDataExchange::Fail: the user has been told what is wrong, and
-// UpdateData returns FALSE.
-class FRAMEWORK_API CUserException : public CException {
-public:
-    CUserException() : CException("validation failed") {}
-};
-
-class FRAMEWORK_API CNotSupportedException : public CException {
-public:
-    explicit CNotSupportedException(std::string what = "operation not supported") : CException(std::move(what)) {}
-};
-
+// One exchange between a dialog's controls and its members. Nothing is thrown
+// through the dialog's DoDataExchange: once the exchange has failed (a value
+// the user must correct, a control the dialog lacks) every later DDX_
+// function of it does nothing, and UpdateData returns FALSE.
 class FRAMEWORK_API CDataExchange {
 public:
     CDataExchange(CWnd* pDlgWnd, BOOL bSaveAndValidate);
@@ -573,12 +565,25 @@ public:
     BOOL m_bSaveAndValidate; // TRUE: controls to members
     CWnd* m_pDlgWnd;
 
-    HWND PrepareCtrl(int nIDC);     // the control's window; throws when missing
-    HWND PrepareEditCtrl(int nIDC); // the same, remembered as an edit for Fail
-    [[noreturn]] void Fail();       // focuses the last control and throws CUserException
+    // The control's window; null when the exchange has failed, or fails
+    // here because the dialog has no such control.
+    HWND PrepareCtrl(int nIDC) noexcept;
+    HWND PrepareEditCtrl(int nIDC) noexcept; // the same, remembered as an edit for Fail
+    // The user has been told what to correct: focuses the last control (its
+    // text selected when it is an edit) and fails the exchange.
+    void Fail() noexcept;
+    // A fault of the program, not of the user's typing: the exchange fails,
+    // and UpdateData reports the words.
+    void FailWithError(LPCWSTR error) noexcept;
+    BOOL Failed() const { return m_bFailed; }
+    const CString& GetError() const { return m_error; }
 
     int m_idLastControl = 0;
     BOOL m_bEditLastControl = FALSE;
+
+private:
+    BOOL m_bFailed = FALSE;
+    CString m_error;
 };
 
 FRAMEWORK_API void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl);

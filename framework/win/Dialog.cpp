@@ -222,12 +222,11 @@ void CDialog::DoDataExchange(CDataExchange*) {}
 BOOL CDialog::UpdateData(BOOL bSaveAndValidate)
 {
     CDataExchange dx(this, bSaveAndValidate);
-    try {
-        DoDataExchange(&dx);
-    } catch (const CUserException&) {
-        return FALSE; // the user has been told; the values stay as they were
-    }
-    return TRUE;
+    DoDataExchange(&dx);
+    // A value the user must correct has been pointed out already; the
+    // members from the failed control on keep their values.
+    if (!dx.GetError().IsEmpty()) AfxReportError(dx.GetError());
+    return !dx.Failed();
 }
 
 void CDialog::GotoDlgCtrl(CWnd* pWndCtrl)
@@ -264,61 +263,107 @@ CDataExchange::CDataExchange(CWnd* pDlgWnd, BOOL bSaveAndValidate)
 {
 }
 
-HWND CDataExchange::PrepareCtrl(int nIDC)
+HWND CDataExchange::PrepareCtrl(int nIDC) noexcept
 {
+    if (m_bFailed) return nullptr;
     HWND hWnd = ::GetDlgItem(m_pDlgWnd->GetSafeHwnd(), nIDC);
-    if (!hWnd) throw CNotSupportedException("the dialog has no control with id " + std::to_string(nIDC));
+    if (!hWnd) {
+        wchar_t error[80];
+        std::swprintf(error, 80, L"The dialog has no control with the id %d.", nIDC);
+        FailWithError(error);
+        return nullptr;
+    }
     m_idLastControl = nIDC;
     m_bEditLastControl = FALSE;
     return hWnd;
 }
 
-HWND CDataExchange::PrepareEditCtrl(int nIDC)
+HWND CDataExchange::PrepareEditCtrl(int nIDC) noexcept
 {
     HWND hWnd = PrepareCtrl(nIDC);
-    m_bEditLastControl = TRUE;
+    if (hWnd) m_bEditLastControl = TRUE;
     return hWnd;
 }
 
-void CDataExchange::Fail()
+void CDataExchange::Fail() noexcept
 {
+    m_bFailed = TRUE;
     if (m_bSaveAndValidate && m_idLastControl) {
         if (HWND hWnd = ::GetDlgItem(m_pDlgWnd->GetSafeHwnd(), m_idLastControl)) {
             ::SendMessageW(m_pDlgWnd->GetSafeHwnd(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(hWnd), 1);
             if (m_bEditLastControl) ::SendMessageW(hWnd, EM_SETSEL, 0, -1);
         }
     }
-    throw CUserException();
 }
+
+void CDataExchange::FailWithError(LPCWSTR error) noexcept
+{
+    m_bFailed = TRUE;
+    try {
+        if (m_error.IsEmpty()) m_error = error;
+    } catch (...) {
+        // No memory for the words: the exchange fails all the same.
+    }
+}
+
+namespace {
+
+// Nothing thrown leaves an exported exchange function into the dialog's
+// DoDataExchange, which is another module's: it fails the exchange instead.
+template <typename Body>
+void Guarded(CDataExchange* pDX, Body&& body) noexcept
+{
+    try {
+        body();
+    } catch (const std::exception& e) {
+        try {
+            pDX->FailWithError(AfxDescribeException(e));
+        } catch (...) {
+            pDX->FailWithError(L"Korvo ran out of memory.");
+        }
+    } catch (...) {
+        pDX->FailWithError(L"An unexpected error occurred.");
+    }
+}
+
+} // namespace
 
 void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl)
 {
     if (rControl.m_hWnd) return; // bound once, by the first exchange
-    HWND hWnd = pDX->PrepareCtrl(nIDC);
-    if (!rControl.SubclassWindow(hWnd))
-        throw CNotSupportedException("control " + std::to_string(nIDC) + " is already bound to another object");
+    Guarded(pDX, [&] {
+        HWND hWnd = pDX->PrepareCtrl(nIDC);
+        if (!hWnd || rControl.SubclassWindow(hWnd)) return;
+        wchar_t error[80];
+        std::swprintf(error, 80, L"The control with the id %d is already bound to another object.", nIDC);
+        pDX->FailWithError(error);
+    });
 }
 
 void DDX_Radio(CDataExchange* pDX, int nIDC, int& value)
 {
-    HWND hFirst = pDX->PrepareCtrl(nIDC);
-    if (pDX->m_bSaveAndValidate) value = -1;
-    int index = 0;
-    for (HWND hWnd = hFirst; hWnd; hWnd = ::GetWindow(hWnd, GW_HWNDNEXT)) {
-        if (hWnd != hFirst && (::GetWindowLongPtrW(hWnd, GWL_STYLE) & WS_GROUP)) break; // the next group
-        if (!(::SendMessageW(hWnd, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON)) continue;
-        if (pDX->m_bSaveAndValidate) {
-            if (::SendMessageW(hWnd, BM_GETCHECK, 0, 0) == BST_CHECKED) value = index;
-        } else {
-            ::SendMessageW(hWnd, BM_SETCHECK, index == value ? BST_CHECKED : BST_UNCHECKED, 0);
+    Guarded(pDX, [&] {
+        HWND hFirst = pDX->PrepareCtrl(nIDC);
+        if (!hFirst) return;
+        if (pDX->m_bSaveAndValidate) value = -1;
+        int index = 0;
+        for (HWND hWnd = hFirst; hWnd; hWnd = ::GetWindow(hWnd, GW_HWNDNEXT)) {
+            if (hWnd != hFirst && (::GetWindowLongPtrW(hWnd, GWL_STYLE) & WS_GROUP)) break; // the next group
+            if (!(::SendMessageW(hWnd, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON)) continue;
+            if (pDX->m_bSaveAndValidate) {
+                if (::SendMessageW(hWnd, BM_GETCHECK, 0, 0) == BST_CHECKED) value = index;
+            } else {
+                ::SendMessageW(hWnd, BM_SETCHECK, index == value ? BST_CHECKED : BST_UNCHECKED, 0);
+            }
+            ++index;
         }
-        ++index;
-    }
+    });
 }
 
 void DDX_Check(CDataExchange* pDX, int nIDC, int& value)
 {
     HWND hWnd = pDX->PrepareCtrl(nIDC);
+    if (!hWnd) return;
     if (pDX->m_bSaveAndValidate)
         value = static_cast<int>(::SendMessageW(hWnd, BM_GETCHECK, 0, 0));
     else
@@ -335,7 +380,8 @@ CString ControlText(HWND hWnd)
     return CString(buffer.c_str(), copied);
 }
 
-[[noreturn]] void FailWith(CDataExchange* pDX, LPCWSTR message)
+// The user is told what to correct, and the exchange fails.
+void FailWith(CDataExchange* pDX, LPCWSTR message)
 {
     AfxMessageBox(message, MB_ICONEXCLAMATION);
     pDX->Fail();
@@ -345,17 +391,25 @@ CString ControlText(HWND hWnd)
 
 void DDX_Text(CDataExchange* pDX, int nIDC, CString& value)
 {
-    HWND hWnd = pDX->PrepareEditCtrl(nIDC);
-    if (pDX->m_bSaveAndValidate)
-        value = ControlText(hWnd);
-    else
-        ::SetWindowTextW(hWnd, value);
+    Guarded(pDX, [&] {
+        HWND hWnd = pDX->PrepareEditCtrl(nIDC);
+        if (!hWnd) return;
+        if (pDX->m_bSaveAndValidate)
+            value = ControlText(hWnd);
+        else
+            ::SetWindowTextW(hWnd, value);
+    });
 }
 
 void DDX_Text(CDataExchange* pDX, int nIDC, int& value)
 {
-    HWND hWnd = pDX->PrepareEditCtrl(nIDC);
-    if (pDX->m_bSaveAndValidate) {
+    Guarded(pDX, [&] {
+        HWND hWnd = pDX->PrepareEditCtrl(nIDC);
+        if (!hWnd) return;
+        if (!pDX->m_bSaveAndValidate) {
+            ::SetWindowTextW(hWnd, std::to_wstring(value).c_str());
+            return;
+        }
         CString text = ControlText(hWnd);
         text.Trim();
         wchar_t* end = nullptr;
@@ -363,26 +417,30 @@ void DDX_Text(CDataExchange* pDX, int nIDC, int& value)
         long parsed = std::wcstol(text.GetString(), &end, 10);
         if (text.IsEmpty() || *end != L'\0' || errno == ERANGE || parsed < INT_MIN || parsed > INT_MAX)
             FailWith(pDX, L"Please enter an integer.");
-        value = static_cast<int>(parsed);
-    } else {
-        ::SetWindowTextW(hWnd, std::to_wstring(value).c_str());
-    }
+        else
+            value = static_cast<int>(parsed);
+    });
 }
 
 void DDX_Text(CDataExchange* pDX, int nIDC, double& value)
 {
-    HWND hWnd = pDX->PrepareEditCtrl(nIDC);
-    if (pDX->m_bSaveAndValidate) {
+    Guarded(pDX, [&] {
+        HWND hWnd = pDX->PrepareEditCtrl(nIDC);
+        if (!hWnd) return;
+        if (!pDX->m_bSaveAndValidate) {
+            wchar_t buffer[64];
+            std::swprintf(buffer, 64, L"%.15g", value);
+            ::SetWindowTextW(hWnd, buffer);
+            return;
+        }
         CString text = ControlText(hWnd);
         text.Trim();
         wchar_t* end = nullptr;
         errno = 0;
         double parsed = std::wcstod(text.GetString(), &end);
-        if (text.IsEmpty() || *end != L'\0' || errno == ERANGE) FailWith(pDX, L"Please enter a number.");
-        value = parsed;
-    } else {
-        wchar_t buffer[64];
-        std::swprintf(buffer, 64, L"%.15g", value);
-        ::SetWindowTextW(hWnd, buffer);
-    }
+        if (text.IsEmpty() || *end != L'\0' || errno == ERANGE)
+            FailWith(pDX, L"Please enter a number.");
+        else
+            value = parsed;
+    });
 }

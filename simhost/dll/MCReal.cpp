@@ -59,9 +59,9 @@ bool MCReal::Parse(const CString& text, double& value)
 
 void DDX_ProcessEditReal(CDataExchange* pDX, int nIDC, MCReal& value)
 {
-    // A missing control is the data exchange's own failure, passed on as
-    // the framework's DDX_ functions pass it on (CDataExchange::PrepareCtrl).
+    // A missing control, or an exchange that has failed already: nothing to do.
     HWND edit = pDX->PrepareEditCtrl(nIDC);
+    if (!edit) return;
     try {
         if (!pDX->m_bSaveAndValidate) {
             ::SetWindowTextW(edit, value.Format());

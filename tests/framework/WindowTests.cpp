@@ -551,6 +551,92 @@ TEST_F(DialogTest, TextThatIsNoNumberFailsTheExchangeAndTellsTheUser)
     dlg.DestroyWindow();
 }
 
+TEST_F(DialogTest, AFailedExchangeFocusesTheControlAndLeavesTheLaterMembers)
+{
+    TestDialog dlg;
+    ASSERT_TRUE(dlg.Create(IDD_EDITS, nullptr));
+    dlg.ShowWindow(SW_SHOW);
+    ::SetForegroundWindow(dlg.m_hWnd);
+    dlg.SetDlgItemText(IDC_TEXT, L"before the failure");
+    dlg.SetDlgItemText(IDC_NUMBER, L"abc");
+    dlg.SetDlgItemText(IDC_REAL, L"9");
+    dlg.CheckDlgButton(IDC_CHECK, BST_UNCHECKED);
+    EXPECT_FALSE(dlg.UpdateData(TRUE));
+    // The exchange goes on up to the failing control, and no further.
+    EXPECT_EQ(W(dlg.m_text), L"before the failure");
+    EXPECT_EQ(dlg.m_number, 7);
+    EXPECT_DOUBLE_EQ(dlg.m_real, 2.5);
+    EXPECT_EQ(dlg.m_check, 1);
+    ASSERT_NE(CWnd::GetFocus(), nullptr);
+    EXPECT_EQ(CWnd::GetFocus()->GetDlgCtrlID(), IDC_NUMBER);
+    DWORD selStart = 0;
+    DWORD selEnd = 0;
+    ::SendMessageW(::GetDlgItem(dlg.m_hWnd, IDC_NUMBER), EM_GETSEL, reinterpret_cast<WPARAM>(&selStart),
+                   reinterpret_cast<LPARAM>(&selEnd));
+    EXPECT_EQ(selStart, 0u);
+    EXPECT_EQ(selEnd, 3u);
+    // The user's mistake is not an error of the program's.
+    EXPECT_TRUE(g_reports.empty());
+    dlg.DestroyWindow();
+}
+
+// A dialog whose exchange begins with a step that each test chooses.
+class ExchangeDialog : public TestDialog {
+public:
+    std::function<void(CDataExchange*)> m_first;
+    void DoDataExchange(CDataExchange* pDX) override
+    {
+        if (m_first) m_first(pDX);
+        TestDialog::DoDataExchange(pDX);
+    }
+};
+
+TEST_F(DialogTest, AnExchangeTheDialogCannotDoIsReportedAndFailsIt)
+{
+    constexpr int kNoSuchControl = 4711;
+    struct Case {
+        const char* what;
+        std::function<void(CDataExchange*, CWnd& other)> first;
+        std::wstring report;
+    };
+    const Case cases[] = {
+        {"a check box the dialog lacks",
+         [](CDataExchange* pDX, CWnd&) {
+             int checked = 0;
+             DDX_Check(pDX, kNoSuchControl, checked);
+         },
+         L"The dialog has no control with the id 4711."},
+        {"a text for a control the dialog lacks",
+         [](CDataExchange* pDX, CWnd&) {
+             CString text;
+             DDX_Text(pDX, kNoSuchControl, text);
+         },
+         L"The dialog has no control with the id 4711."},
+        {"a control bound to another object already",
+         [](CDataExchange* pDX, CWnd& other) { DDX_Control(pDX, IDC_LIST, other); },
+         L"The control with the id " + std::to_wstring(IDC_LIST) + L" is already bound to another object."},
+    };
+    for (const Case& c : cases) {
+        ExchangeDialog dlg;
+        ASSERT_TRUE(dlg.Create(IDD_EDITS, nullptr)) << c.what;
+        CWnd other;
+        dlg.m_first = [&](CDataExchange* pDX) { c.first(pDX, other); };
+        dlg.SetDlgItemText(IDC_NUMBER, L"12");
+        g_reports.clear();
+        EXPECT_FALSE(dlg.UpdateData(TRUE)) << c.what;
+        ASSERT_EQ(g_reports.size(), 1u) << c.what;
+        EXPECT_EQ(g_reports[0].text, c.report) << c.what;
+        EXPECT_EQ(g_reports[0].caption, L"Korvo Error");
+        EXPECT_EQ(dlg.m_number, 7) << c.what;
+        EXPECT_EQ(other.m_hWnd, nullptr) << c.what;
+        // The way into the members is open again once the step is gone.
+        dlg.m_first = nullptr;
+        EXPECT_TRUE(dlg.UpdateData(TRUE)) << c.what;
+        EXPECT_EQ(dlg.m_number, 12) << c.what;
+        dlg.DestroyWindow();
+    }
+}
+
 TEST_F(DialogTest, ListBoxCalls)
 {
     TestDialog dlg;
