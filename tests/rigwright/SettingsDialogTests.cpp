@@ -257,6 +257,42 @@ INSTANTIATE_TEST_SUITE_P(
             "CancelledPickerChangesNothing", {IDC_CHOOSE_SETUP_DIRECTORY}, {L""}, IDOK, L"{default}", L"{default}"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Windows opens no file in a folder whose path is longer than the library
+// takes: such a choice is refused and the folder in effect stays; one just
+// short enough is kept.
+TEST_F(SettingsDialog, AFolderTooLongForTheLibraryIsRefused)
+{
+    WriteSetting(L"setup directory", L"D:\\Old");
+    const std::wstring tooLong = L"D:\\" + std::wstring(kLongestLibraryDirectory - 2, L'x');
+    const std::wstring longest = L"E:\\" + std::wstring(kLongestLibraryDirectory - 3, L'y');
+    ASSERT_EQ(tooLong.size(), static_cast<size_t>(kLongestLibraryDirectory + 1));
+    ASSERT_EQ(longest.size(), static_cast<size_t>(kLongestLibraryDirectory));
+    m_folderAnswers = {tooLong, longest};
+    DrivenSettingsDialog dialog;
+    CString setupShown, partsShown;
+    dialog.m_steps = {[](DrivenSettingsDialog& d) { d.Click(IDC_CHOOSE_SETUP_DIRECTORY); },
+                      [](DrivenSettingsDialog& d) { d.Click(IDC_CHOOSE_PARTS_DIRECTORY); },
+                      [&](DrivenSettingsDialog& d) {
+                          setupShown = d.Shown(IDC_SETUP_DIRECTORY);
+                          partsShown = d.Shown(IDC_PARTS_DIRECTORY);
+                          d.Click(IDOK);
+                      }};
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+
+    EXPECT_EQ(GetSetupDirectory(), CString(L"D:\\Old"));
+    EXPECT_EQ(setupShown, CString(L"D:\\Old"));
+    EXPECT_EQ(GetPartsDirectory(), CString(longest.c_str()));
+    EXPECT_EQ(partsShown, CString(longest.c_str()));
+    const auto boxes = Prompts(PromptKind::MessageBox);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].request.caption, CString(L"Korvo Error"));
+    EXPECT_EQ(boxes[0].request.text,
+              CString((L"The folder " + tooLong +
+                       L" is 248 characters long; Windows cannot use a folder longer than 247 characters for the "
+                       L"library. The setup directory stays D:\\Old. Choose a folder with a shorter path.")
+                          .c_str()));
+}
+
 TEST_F(SettingsDialog, PickersHaveTheirTitlesAndStartInTheCurrentFolders)
 {
     WriteSetting(L"setup directory", L"D:\\Library\\Setup");
