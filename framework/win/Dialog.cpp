@@ -342,22 +342,20 @@ void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl)
 
 void DDX_Radio(CDataExchange* pDX, int nIDC, int& value)
 {
-    Guarded(pDX, [&] {
-        HWND hFirst = pDX->PrepareCtrl(nIDC);
-        if (!hFirst) return;
-        if (pDX->m_bSaveAndValidate) value = -1;
-        int index = 0;
-        for (HWND hWnd = hFirst; hWnd; hWnd = ::GetWindow(hWnd, GW_HWNDNEXT)) {
-            if (hWnd != hFirst && (::GetWindowLongPtrW(hWnd, GWL_STYLE) & WS_GROUP)) break; // the next group
-            if (!(::SendMessageW(hWnd, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON)) continue;
-            if (pDX->m_bSaveAndValidate) {
-                if (::SendMessageW(hWnd, BM_GETCHECK, 0, 0) == BST_CHECKED) value = index;
-            } else {
-                ::SendMessageW(hWnd, BM_SETCHECK, index == value ? BST_CHECKED : BST_UNCHECKED, 0);
-            }
-            ++index;
+    HWND hFirst = pDX->PrepareCtrl(nIDC);
+    if (!hFirst) return;
+    if (pDX->m_bSaveAndValidate) value = -1;
+    int index = 0;
+    for (HWND hWnd = hFirst; hWnd; hWnd = ::GetWindow(hWnd, GW_HWNDNEXT)) {
+        if (hWnd != hFirst && (::GetWindowLongPtrW(hWnd, GWL_STYLE) & WS_GROUP)) break; // the next group
+        if (!(::SendMessageW(hWnd, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON)) continue;
+        if (pDX->m_bSaveAndValidate) {
+            if (::SendMessageW(hWnd, BM_GETCHECK, 0, 0) == BST_CHECKED) value = index;
+        } else {
+            ::SendMessageW(hWnd, BM_SETCHECK, index == value ? BST_CHECKED : BST_UNCHECKED, 0);
         }
-    });
+        ++index;
+    }
 }
 
 void DDX_Check(CDataExchange* pDX, int nIDC, int& value)
