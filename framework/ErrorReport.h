@@ -31,30 +31,37 @@ FRAMEWORK_API AfxErrorReporter AfxSetErrorReporter(AfxErrorReporter reporter);
 // Shows an error's text under AFX_ERROR_CAPTION through the reporter; never throws.
 FRAMEWORK_API void AfxReportError(LPCWSTR text) noexcept;
 
-inline void AfxReportException(const std::exception& e) noexcept
+// Hands the words for e to use(LPCWSTR), which must not throw; never throws.
+template <typename Use>
+inline void AfxUseExceptionText(const std::exception& e, Use use) noexcept
 {
     try {
-        AfxReportError(AfxDescribeException(e));
+        use(AfxDescribeException(e));
     } catch (...) {
-        AfxReportError(L"Korvo ran out of memory."); // no memory left for the words
+        use(L"Korvo ran out of memory."); // no memory left for the words
     }
 }
 
-inline void AfxReportUnknownException() noexcept { AfxReportError(L"An unexpected error occurred."); }
-
-// Reports the exception being handled (call inside a catch block); never throws.
-// Inline on purpose: only the runtime of the module that caught the exception
-// can rethrow it.
-inline void AfxReportCurrentException() noexcept
+// Hands the words for the exception being handled (call inside a catch
+// block) to use(LPCWSTR), which must not throw; never throws. Inline on
+// purpose: only the runtime of the module that caught the exception can
+// rethrow it.
+template <typename Use>
+inline void AfxUseCurrentExceptionText(Use use) noexcept
 {
     try {
         throw;
     } catch (const std::exception& e) {
-        AfxReportException(e);
+        AfxUseExceptionText(e, use);
     } catch (...) {
-        AfxReportUnknownException();
+        use(L"An unexpected error occurred.");
     }
 }
+
+inline void AfxReportException(const std::exception& e) noexcept { AfxUseExceptionText(e, AfxReportError); }
+
+// Reports the exception being handled (call inside a catch block); never throws.
+inline void AfxReportCurrentException() noexcept { AfxUseCurrentExceptionText(AfxReportError); }
 
 // Installs a callable of the caller's module (a lambda, a std::function) as
 // the reporter while it lives, and puts the previous reporter back when it

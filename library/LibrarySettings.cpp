@@ -36,15 +36,22 @@ CString ReadDirectory(PCXSTR section)
 // What is wrong with directory for the platform's file functions; empty when nothing is.
 CString DirectoryProblem(const CString& directory, PCXSTR section)
 {
-    if (directory.GetLength() <= kLongestLibraryDirectory) return CString();
-    CString lengths; // Format takes numbers only
-    lengths.Format(L" is %d characters long; Windows cannot use a folder longer than %d characters. ",
-                   directory.GetLength(), kLongestLibraryDirectory);
-    return CString(L"The ") + section + lengths + L"Choose a folder with a shorter path in the settings (" +
+    const CString tooLong = DescribeTooLongDirectory(directory);
+    if (tooLong.IsEmpty()) return CString();
+    return CString(L"The ") + section + L" " + tooLong + L". Choose a folder with a shorter path in the settings (" +
         GetSettingsFilePath() + L").";
 }
 
 } // namespace
+
+CString DescribeTooLongDirectory(const CString& directory)
+{
+    if (directory.GetLength() <= kLongestLibraryDirectory) return CString();
+    CString words; // Format takes numbers only
+    words.Format(L"is %d characters long; Windows cannot use a folder longer than %d characters", directory.GetLength(),
+                 kLongestLibraryDirectory);
+    return words;
+}
 
 CString GetCommonDocumentsFolder()
 {

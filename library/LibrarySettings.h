@@ -11,6 +11,10 @@
 // room for an 8.3 file name and the terminating null).
 constexpr int kLongestLibraryDirectory = 247;
 
+// Why directory cannot hold the library, as "is 300 characters long; Windows
+// cannot use a folder longer than 247 characters"; empty when it can.
+CString DescribeTooLongDirectory(const CString& directory);
+
 CString GetCommonDocumentsFolder();
 CString GetSettingsFilePath();
 CString GetSetupDirectory();

@@ -45,18 +45,6 @@ void MakeSettingsFolder(const CString& settingsFile)
     if (PathRemoveFileSpecW(folder.data())) CreateDirectoryW(folder.c_str(), nullptr);
 }
 
-// A folder whose path is too long for the files in it to be opened is not
-// stored: both plug-ins would refuse the library at their next start.
-void ReportTooLongFolder(const CString& chosen, const LibraryFolder& folder)
-{
-    CString limit; // Format takes numbers only
-    limit.Format(L" is %d characters long; Windows cannot use a folder longer than %d characters for the library. ",
-                 chosen.GetLength(), kLongestLibraryDirectory);
-    const CString text = CString(L"The folder ") + chosen + limit + L"The " + folder.section + L" stays " +
-        folder.read() + L". Choose a folder with a shorter path.";
-    message_box(text, L"Korvo Error", nullptr);
-}
-
 // Lets the user choose the folder and stores the choice at once. The edit
 // then shows the folder that is in effect, read back from the settings: the
 // choice, or the old folder when the settings file could not be written.
@@ -67,8 +55,14 @@ void ChooseFolder(CDialog& dialog, const LibraryFolder& folder)
     picker.m_ofn.lpstrTitle = folder.pickerTitle;
     picker.m_ofn.lpstrInitialDir = startFolder;
     if (picker.DoModal() != IDOK) return;
-    if (picker.GetPathName().GetLength() > kLongestLibraryDirectory) {
-        ReportTooLongFolder(picker.GetPathName(), folder);
+    // A folder too long for the files in it to be opened is not stored:
+    // both plug-ins would refuse the library at their next start.
+    const CString tooLong = DescribeTooLongDirectory(picker.GetPathName());
+    if (!tooLong.IsEmpty()) {
+        const CString text = CString(L"The folder ") + picker.GetPathName() + L" " + tooLong +
+            L" for the library. The " + folder.section + L" stays " + folder.read() +
+            L". Choose a folder with a shorter path.";
+        message_box(text, L"Korvo Error", nullptr);
         return;
     }
 

@@ -315,14 +315,8 @@ void Guarded(CDataExchange* pDX, Body&& body) noexcept
 {
     try {
         body();
-    } catch (const std::exception& e) {
-        try {
-            pDX->FailWithError(AfxDescribeException(e));
-        } catch (...) {
-            pDX->FailWithError(L"Korvo ran out of memory.");
-        }
     } catch (...) {
-        pDX->FailWithError(L"An unexpected error occurred.");
+        AfxUseCurrentExceptionText([pDX](LPCWSTR text) noexcept { pDX->FailWithError(text); });
     }
 }
 
